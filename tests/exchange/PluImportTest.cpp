@@ -1,0 +1,314 @@
+#include "ExchangeTestSupport.h"
+
+#include "app/Language.h"
+#include "exchange/PluFileLayout.h"
+#include "exchange/PluImport.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using ExchangeTest::EditorType;
+using ExchangeTest::FixturePath;
+using ExchangeTest::Strings;
+using ExchangeTest::Text;
+using ExchangeTest::Texts;
+using PluFileLayout::kCounting;
+using PluFileLayout::kPricing;
+
+const QString kChecked = QString::fromUtf8("√");
+const QString kUnchecked = QString::fromUtf8("×");
+
+class PluImport : public ::testing::Test
+{
+protected:
+    QString WriteFile(const QString& name, const QByteArray& bytes)
+    {
+        const QString path = m_dir.filePath(name);
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        return path;
+    }
+
+    SImportResult ReadCsv(const QByteArray& bytes, int pluMode, int limitMode = 0)
+    {
+        SImportResult result = ReadImportFile(WriteFile(QStringLiteral("table.csv"), bytes), pluMode, limitMode);
+        EXPECT_TRUE(result.ok) << result.error.toStdString();
+        return result;
+    }
+
+    QTemporaryDir m_dir;
+};
+
+TEST(ImportRoute, FollowsTheLastFourCharacters)
+{
+    const std::pair<const char*, EImportRoute> cases[] = {
+        {"table.csv", EImportRoute::Text},   {"table.Csv", EImportRoute::Text},  {"table.CSV", EImportRoute::Text},
+        {"table.xls", EImportRoute::Xls},    {"table.XLS", EImportRoute::Xls},   {"table.xlsx", EImportRoute::Xlsx},
+        {"table.ods", EImportRoute::Ods},    {"table.txt", EImportRoute::Xlsx},  {"table", EImportRoute::Xlsx},
+        {"dir.csv/table", EImportRoute::Xlsx}, {"a.xls.bak", EImportRoute::Xlsx}, {"csv", EImportRoute::Xlsx},
+    };
+    for (const auto& [path, route] : cases)
+        EXPECT_EQ(ImportRouteFor(QString::fromLatin1(path)), route) << path;
+}
+
+TEST_F(PluImport, RoutesByExtensionAndRefusesATextFileThatIsNoWorkbook)
+{
+    const QByteArray csv = "PLU No.,Unit price\n1,2.5\n";
+    for (const char* name : {"table.Csv", "table.CSV"}) {
+        const SImportResult result = ReadImportFile(WriteFile(QString::fromLatin1(name), csv), kPricing, 0);
+        ASSERT_TRUE(result.ok) << name;
+        ASSERT_EQ(result.rows.size(), 1u);
+        EXPECT_EQ(Text(result.rows[0], 2), QStringLiteral("2.5")) << name;
+    }
+    // The same text under a .txt name goes the .xlsx way and is refused, naming the file and the reason.
+    const QString txt = WriteFile(QStringLiteral("table.txt"), csv);
+    const SImportResult refused = ReadImportFile(txt, kPricing, 0);
+    EXPECT_FALSE(refused.ok);
+    EXPECT_TRUE(refused.rows.empty());
+    EXPECT_TRUE(refused.error.contains(txt));
+    EXPECT_TRUE(refused.error.contains(QStringLiteral(".xlsx")));
+
+    // A workbook under an .xls name that is no .xls file.
+    const QString xls = WriteFile(QStringLiteral("table.XLS"), csv);
+    EXPECT_FALSE(ReadImportFile(xls, kPricing, 0).ok);
+}
+
+TEST_F(PluImport, ATextFileThatCannotBeOpenedSaysOpenFileFailFirst)
+{
+    const QString missing = m_dir.filePath(QStringLiteral("gone.csv"));
+    const SImportResult result = ReadImportFile(missing, kPricing, 0);
+    EXPECT_FALSE(result.ok);
+    EXPECT_TRUE(result.error.startsWith(QStringLiteral("Open file fail\n")));
+    EXPECT_TRUE(result.error.contains(missing));
+}
+
+TEST_F(PluImport, LimitsFollowTheColumnCountOnlyWhenCounting)
+{
+    struct SCase
+    {
+        int pluMode;
+        int fields;
+        int currentLimit;
+        int wantedLimit;
+    };
+    const SCase cases[] = {
+        {kCounting, 7, 0, 1}, {kCounting, 7, 1, 1}, {kCounting, 5, 1, 0}, {kCounting, 8, 1, 0},
+        {kCounting, 6, 0, 0}, {kPricing, 7, 1, 0},  {kPricing, 9, 0, 0},
+    };
+    for (const SCase& c : cases) {
+        const QByteArray header = QByteArray(c.fields - 1, ',') + "\n";
+        const SImportResult result = ReadCsv(header + "1,2,3,4,5,6,7,8,9\n", c.pluMode, c.currentLimit);
+        EXPECT_EQ(result.columnCount, c.fields);
+        EXPECT_EQ(result.limitMode, c.wantedLimit) << c.pluMode << " " << c.fields;
+        ASSERT_EQ(result.rows.size(), 1u);
+        // The row has exactly the columns of the layout the file asks for.
+        const int tableColumns = PluFileLayout::TableColumnCount(c.pluMode, c.wantedLimit);
+        EXPECT_EQ(EditorType(result.rows[0], tableColumns - 1) == -1, c.fields < tableColumns - 1);
+        EXPECT_EQ(EditorType(result.rows[0], tableColumns), -1);
+    }
+}
+
+TEST_F(PluImport, AHeaderOfTwentyFiveFieldsCountsAsTwenty)
+{
+    const SImportResult result = ReadCsv(QByteArray(24, ',') + "\n" + QByteArray(24, ',') + "\n", kCounting, 1);
+    EXPECT_EQ(result.columnCount, 20);
+    EXPECT_EQ(result.limitMode, 0);
+}
+
+TEST_F(PluImport, AnEmptyTextFileKeepsTheLimitsAndGivesNoRows)
+{
+    const SImportResult empty = ReadCsv(QByteArray(), kCounting, 1);
+    EXPECT_EQ(empty.columnCount, -1);
+    EXPECT_EQ(empty.limitMode, 1);
+    EXPECT_TRUE(empty.rows.empty());
+
+    const SImportResult headerOnly = ReadCsv("a,b,c,d,e,f,g\n", kCounting, 0);
+    EXPECT_EQ(headerOnly.limitMode, 1);
+    EXPECT_TRUE(headerOnly.rows.empty());
+}
+
+TEST_F(PluImport, TextLinesFillCellsAsWritten)
+{
+    const SImportResult result = ReadCsv("PLU,Price,Id,Name,Spec,Remark,Days,Qty,extra\n"
+                                         "5,1.25,\"pear, green\",z\n"                     // short
+                                         " 7 ,0.50,a,b,c,d,e,yes,more,fields,beyond\n" // long
+                                         "\n"                                           // empty
+                                         "8,9,,,,,,0\n"
+                                         "9,9,,,,,,\n"
+                                         "10,9,,,,,,\xC3\x97\n"
+                                         "11,9,,,,,,0.0\n",
+                                         kPricing);
+    ASSERT_EQ(result.rows.size(), 7u);
+    const SGridRow& shortLine = result.rows[0];
+    EXPECT_EQ(Texts(shortLine, 6), QStringList({QStringLiteral("1"), QStringLiteral("5"), QStringLiteral("1.25"),
+                                                QStringLiteral("pear, green"), QStringLiteral("z"), QString()}));
+    EXPECT_EQ(EditorType(shortLine, 4), CET_EDIT);
+    EXPECT_EQ(EditorType(shortLine, 5), -1); // not reached by the line: not editable
+    EXPECT_EQ(EditorType(shortLine, 8), -1); // and no quantity-pricing mark
+    EXPECT_EQ(Text(shortLine, 8), QString());
+
+    const SGridRow& longLine = result.rows[1];
+    EXPECT_EQ(Texts(longLine, 9),
+              QStringList({QStringLiteral("2"), QStringLiteral(" 7 "), QStringLiteral("0.50"), QStringLiteral("a"),
+                           QStringLiteral("b"), QStringLiteral("c"), QStringLiteral("d"), QStringLiteral("e"),
+                           kChecked}));
+    EXPECT_EQ(EditorType(longLine, 8), CET_CHECK);
+    EXPECT_EQ(longLine.cells.size(), 9);
+
+    const SGridRow& emptyLine = result.rows[2];
+    EXPECT_EQ(Text(emptyLine, 0), QStringLiteral("3"));
+    EXPECT_EQ(EditorType(emptyLine, 1), CET_EDIT);
+    EXPECT_EQ(EditorType(emptyLine, 2), -1);
+    EXPECT_EQ(EditorType(emptyLine, 8), -1);
+
+    EXPECT_EQ(Text(result.rows[3], 8), kUnchecked); // "0"
+    EXPECT_EQ(Text(result.rows[4], 8), kUnchecked); // empty
+    EXPECT_EQ(Text(result.rows[5], 8), kChecked);   // the mark × itself
+    EXPECT_EQ(Text(result.rows[6], 8), kChecked);   // "0.0" is not "0"
+    for (size_t i = 3; i < 7; ++i) {
+        EXPECT_EQ(EditorType(result.rows[i], 8), CET_CHECK);
+        EXPECT_EQ(Text(result.rows[i], 0), QString::number(i + 1));
+    }
+}
+
+TEST_F(PluImport, CountingTextFileDropsColumnsTheLayoutLacks)
+{
+    // Eight fields: limits off, so Hi and Lo (file columns 5 and 6) have no column in the table.
+    const SImportResult result = ReadCsv("a,b,c,d,e,f,g,h\n1,2,3,4,5,6,7,8\n", kCounting, 1);
+    EXPECT_EQ(result.limitMode, 0);
+    ASSERT_EQ(result.rows.size(), 1u);
+    EXPECT_EQ(result.rows[0].cells.size(), 6);
+    EXPECT_EQ(EditorType(result.rows[0], 6), -1);
+}
+
+TEST_F(PluImport, TextFilesInTheLanguagesCodePageOrUtf8)
+{
+    const int previous = Language::LanguageInForce();
+    Language::SetLanguageInForce(Language::kSimplifiedChinese);
+    const SImportResult gbk = ReadCsv("PLU,Name\n1,\xC6\xBB\xB9\xFB\n", kCounting);
+    const SImportResult utf8 = ReadCsv(QString::fromUtf8("PLU,Name\n1,苹果\n").toUtf8(), kCounting);
+    Language::SetLanguageInForce(previous);
+    ASSERT_EQ(gbk.rows.size(), 1u);
+    ASSERT_EQ(utf8.rows.size(), 1u);
+    EXPECT_EQ(Text(gbk.rows[0], 2), QString::fromUtf8("苹果"));
+    EXPECT_EQ(Text(utf8.rows[0], 2), QString::fromUtf8("苹果"));
+}
+
+// The pricing fixture, written by xlwt and by openpyxl, imports the same through both readers.
+class PricingWorkbook : public PluImport, public ::testing::WithParamInterface<const char*>
+{
+};
+
+TEST_P(PricingWorkbook, NumberCellsBecomeTableText)
+{
+    const SImportResult result = ReadImportFile(FixturePath(QString::fromLatin1(GetParam())), kPricing, 1);
+    ASSERT_TRUE(result.ok) << result.error.toStdString();
+    EXPECT_EQ(result.columnCount, 8);
+    EXPECT_EQ(result.limitMode, 0);
+    ASSERT_EQ(result.rows.size(), 7u);
+    const QStringList expected[] = {
+        Strings({"1", "1", "2.500000", "4006381333931", "苹果", "kg", "fresh", "7", "×"}),
+        Strings({"2", "12", "99999.990000", "6901234567892", "Äpfel", "", "", "30", "√"}),
+        Strings({"3", "", "", "", "", "", "", "", "×"}),
+        Strings({"4", "-3", "123456.789000", "42", "pear, green", "500g", "x", "0", "√"}),
+        Strings({"5", "0001", "1.25", "A-1", "香蕉", "bunch", "", "3", "×"}),
+        Strings({"6", "5", "1.000000", "2", "3", "4", "5", "6", "√"}),
+        Strings({"7", "6", "1.000000", "2", "name", "4", "5", "6", "√"}),
+    };
+    for (size_t row = 0; row < result.rows.size(); ++row) {
+        EXPECT_EQ(Texts(result.rows[row], 9), expected[row]) << "row " << row;
+        // Every cell the sheet's used range reaches is editable, empty ones included.
+        for (int column = 1; column <= 7; ++column)
+            EXPECT_EQ(EditorType(result.rows[row], column), CET_EDIT) << row << "," << column;
+        EXPECT_EQ(EditorType(result.rows[row], 8), CET_CHECK);
+    }
+}
+
+TEST_P(PricingWorkbook, CountingDropsTheColumnsItLacks)
+{
+    const SImportResult result = ReadImportFile(FixturePath(QString::fromLatin1(GetParam())), kCounting, 1);
+    ASSERT_TRUE(result.ok);
+    EXPECT_EQ(result.limitMode, 0);
+    ASSERT_EQ(result.rows.size(), 7u);
+    EXPECT_EQ(Texts(result.rows[0], 6),
+              Strings({"1", "1", "2.500000", "4006381333931", "苹果", "kg"}));
+    EXPECT_EQ(result.rows[0].cells.size(), 6);
+    EXPECT_EQ(EditorType(result.rows[0], 6), -1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Writers, PricingWorkbook, ::testing::Values("pricing_xlwt.xls", "pricing_openpyxl.xlsx"),
+                         [](const auto& info) { return std::string(info.index == 0 ? "xlwt" : "openpyxl"); });
+
+TEST_F(PluImport, SevenColumnWorkbookSwitchesLimitsOnWhenCounting)
+{
+    const QString path = FixturePath(QStringLiteral("counting_limits_openpyxl.xlsx"));
+    const SImportResult counting = ReadImportFile(path, kCounting, 0);
+    ASSERT_TRUE(counting.ok);
+    EXPECT_EQ(counting.limitMode, 1);
+    ASSERT_EQ(counting.rows.size(), 2u);
+    EXPECT_EQ(Texts(counting.rows[0], 8), Strings({"1", "7", "0.125000", "1234", "螺丝", "M4", "1.500000", "0.250000"}));
+    EXPECT_EQ(Texts(counting.rows[1], 8), Strings({"2", "8", "0.5", "5678", "Mutter", "M6", "2", "-1"}));
+
+    // In the pricing layout Hi and Lo land in Remark and Expiration(Days) as integers; there is no
+    // Quantity pricing column in the file, so no check cell.
+    const SImportResult pricing = ReadImportFile(path, kPricing, 1);
+    ASSERT_TRUE(pricing.ok);
+    EXPECT_EQ(pricing.limitMode, 0);
+    EXPECT_EQ(Texts(pricing.rows[0], 9),
+              Strings({"1", "7", "0.125000", "1234", "螺丝", "M4", "1", "0", ""}));
+    EXPECT_EQ(EditorType(pricing.rows[0], 8), -1);
+}
+
+TEST_F(PluImport, OpenDocumentAndHandMadeWorkbooks)
+{
+    const SImportResult ods = ReadImportFile(FixturePath(QStringLiteral("pricing.ods")), kCounting, 0);
+    ASSERT_TRUE(ods.ok) << ods.error.toStdString();
+    EXPECT_EQ(ods.limitMode, 1);
+    ASSERT_EQ(ods.rows.size(), 1u);
+    EXPECT_EQ(Texts(ods.rows[0], 8),
+              Strings({"1", "12", "2.500000", "A-1", "苹果", "", "", ""}));
+
+    const SImportResult xlsx = ReadImportFile(FixturePath(QStringLiteral("inline_strings.xlsx")), kCounting, 0);
+    ASSERT_TRUE(xlsx.ok) << xlsx.error.toStdString();
+    EXPECT_EQ(xlsx.limitMode, 1);
+    ASSERT_EQ(xlsx.rows.size(), 3u);
+    EXPECT_EQ(Texts(xlsx.rows[0], 8), Strings({"1", "苹果 & pear", "2.500000", "formula text", "2", "1", "", "inline"}));
+    EXPECT_EQ(Texts(xlsx.rows[1], 3), Strings({"2", "", ""}));
+    EXPECT_EQ(Texts(xlsx.rows[2], 3), Strings({"3", "", "rich text"}));
+}
+
+TEST(PluFileLayout, NumberCellTexts)
+{
+    struct SCase
+    {
+        double value;
+        bool decimal;
+        const char* text;
+    };
+    const SCase cases[] = {
+        {2.5, true, "2.500000"},          {99999.99, true, "99999.990000"}, {123456.789, true, "123456.789000"},
+        {-0.0000004, true, "-0.000000"},  {1e20, true, "100000000000000000000.000000"},
+        {12.9, false, "12"},              {-3.7, false, "-3"},              {-0.5, false, "0"},
+        {4006381333931, false, "4006381333931"}, {9007199254740993.0, false, "9007199254740992"},
+        {1e20, false, "100000000000000000000"},
+    };
+    for (const SCase& c : cases)
+        EXPECT_EQ(PluFileLayout::NumberCellText(c.value, c.decimal), QString::fromLatin1(c.text)) << c.text;
+}
+
+TEST(PluFileLayout, QuantityPricingOfNumbers)
+{
+    EXPECT_FALSE(PluFileLayout::QuantityPricingChecked(0.5));
+    EXPECT_FALSE(PluFileLayout::QuantityPricingChecked(-0.9));
+    EXPECT_FALSE(PluFileLayout::QuantityPricingChecked(0.0));
+    EXPECT_TRUE(PluFileLayout::QuantityPricingChecked(1.0));
+    EXPECT_TRUE(PluFileLayout::QuantityPricingChecked(-1.0));
+    EXPECT_TRUE(PluFileLayout::QuantityPricingChecked(4294967296.0)); // would be 0 if cut to 32 bits
+}
+
+} // namespace
