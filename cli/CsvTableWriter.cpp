@@ -1,10 +1,9 @@
 #include "cli/CsvTableWriter.h"
 
 #include "app/ForEachChunk.h"
+#include "exchange/CReplacingFile.h"
 #include "exchange/PluExport.h"
 #include "plu/CPluTable.h"
-
-#include <QSaveFile>
 
 #include <algorithm>
 #include <map>
@@ -77,13 +76,13 @@ bool WriteTableAsCsv(const CPluTable& table, const QString& path, QString* error
     });
     QString header;
     AppendLine(header, exported.Header());
-    QSaveFile file(path);
-    bool written = file.open(QIODevice::WriteOnly) && file.write(header.toUtf8()) >= 0;
+    CReplacingFile file(path);
+    bool written = file.Begin() && file.Write(header.toUtf8());
     for (auto piece = pieces.begin(); written && piece != pieces.end(); ++piece)
-        written = file.write(piece->second) >= 0;
-    if (!written || !file.commit()) {
+        written = file.Write(piece->second);
+    if (!written || !file.Commit()) {
         if (error)
-            *error = QStringLiteral("Cannot write %1: %2").arg(path, file.errorString());
+            *error = QStringLiteral("Cannot write %1: %2").arg(path, file.Error());
         return false;
     }
     return true;
