@@ -101,6 +101,9 @@ void ChooseLanguageLikeTheWindow()
 {
     CSettings stored;
     Language::SetLanguageInForce(Language::ChooseLanguage(stored.ReadInt(ESetting::Language), Language::SystemLcid()));
+    const QString problem = stored.LoadProblem();
+    if (!problem.isEmpty())
+        QTextStream(stderr) << "talvex: " << problem << '\n';
 }
 
 int FinishStandardOutput(const QString& command, int exitCode)
