@@ -214,6 +214,15 @@ constexpr unsigned ResumeContinue = 310;
 constexpr unsigned ResumeFromFirst = 311;
 constexpr unsigned TransferLogNotCreated = 312;
 constexpr unsigned TransferLogNotOpened = 313;
+// A download that cannot be fooled: disagreeing answers, echoes, interruptions, and ports that are no serial device.
+constexpr unsigned DownloadAnswersDisagree = 340;
+constexpr unsigned DownloadOnlyEchoes = 341;
+constexpr unsigned DownloadInterrupted = 342;
+constexpr unsigned TransferLogNotWritten = 343;
+constexpr unsigned PortNotSerial = 344;
+constexpr unsigned PortInUseHere = 345;
+constexpr unsigned PortNotFound = 346;
+constexpr unsigned FolderNotCreated = 347;
 } // namespace StringId
 
 // The text of a string ID in the given language (an LCID): the table of that exact language,

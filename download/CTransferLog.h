@@ -16,7 +16,9 @@ struct STransferEntry
     int recordsAcknowledged = 0;
     int retries = 0;
     bool success = false;
-    int failedRow = -1; // 0-based; -1 when no row is to blame
+    int failedRow = -1;       // 0-based; -1 when no row is to blame
+    int rowCount = 0;         // rows of the table when the download started
+    bool interrupted = false; // stopped from outside (a signal, a closed window) at failedRow
     QString reason;
     qint64 durationMs = 0;
 };
@@ -38,8 +40,8 @@ public:
     // it cannot be created.
     bool EnsureExists() const;
 
-    // False when the log cannot be written (a download does not fail for that).
-    bool Append(const STransferEntry& entry) const;
+    // False with the reason when the log cannot be written (a download does not fail for that).
+    bool Append(const STransferEntry& entry, QString* error = nullptr) const;
     static QString Format(const STransferEntry& entry);
 
 private:
