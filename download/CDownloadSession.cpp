@@ -312,9 +312,10 @@ void CDownloadSession::OnAnswer(CAckParser::EVerdict verdict, const SLineEvent& 
         return;
     }
     // The record went out more than once: the answers still due belong to it, not to the next record. They are
-    // waited for as long as the slowest answer so far took beyond the time-out, counted from the last sending.
-    const Clock::time_point quietUntil =
-        m_sendings.back().writtenAt + std::chrono::milliseconds(m_ackTimeoutMs) + m_slowestAnswer;
+    // waited for until the line has stayed quiet, since the last sending and the last answer, for the time-out and
+    // the slowest answer so far: a scale that takes the sendings one after the other answers within that.
+    const Clock::time_point quietFrom = std::max(m_sendings.back().writtenAt, answer.receivedAt);
+    const Clock::time_point quietUntil = quietFrom + std::chrono::milliseconds(m_ackTimeoutMs) + m_slowestAnswer;
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(quietUntil - Clock::now()).count();
     m_ackTimer.start(int(std::max<qint64>(0, qint64(left) + 1)));
 }
