@@ -2,6 +2,7 @@
 
 #include "CliRunner.h"
 
+#include <QDir>
 #include <QRegularExpression>
 
 #include <gtest/gtest.h>
@@ -252,14 +253,20 @@ TEST(CliDownload, APortThatCannotBeOpenedFailsWithTheWindowsMessage)
         CTcpRelay relay{QString()};
         closedServer = relay.Address();
     }
+    const QString folder = cli.Path(QStringLiteral("folder"));
+    ASSERT_TRUE(QDir().mkpath(folder));
     const struct
     {
         QString port;
         QString message;
     } cases[] = {
         {cli.Path(QStringLiteral("no-such-device")),
-         QStringLiteral("Cannot open %1: the device is no longer there. Plug it in again, then choose its port.")
+         QStringLiteral("Cannot open %1: not found. Check the name, or plug the device in and choose its port.")
              .arg(cli.Path(QStringLiteral("no-such-device")))},
+        // Every process holds /dev/null: it is no serial device, not one in use by them all.
+        {QStringLiteral("/dev/null"), QStringLiteral("Cannot open /dev/null: it is not a serial device.")},
+        {table, QStringLiteral("Cannot open %1: it is not a serial device.").arg(table)},
+        {folder, QStringLiteral("Cannot open %1: it is not a serial device.").arg(folder)},
         {closedServer, QStringLiteral("Cannot connect to %1: the connection was refused. Check that the device server "
                                       "is on and that the port number is right.")
                            .arg(closedServer)},
