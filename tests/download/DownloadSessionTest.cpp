@@ -607,6 +607,76 @@ TEST(TransferLog, KeepsALineForEveryDownload)
     }
 }
 
+// A download that never got going, and one cut short from outside, leave their line too.
+TEST(TransferLog, APortThatDoesNotOpenAndAnInterruptionAreLogged)
+{
+    QTemporaryDir dir;
+    const CTransferLog log(dir.filePath(QStringLiteral("transfers.log")));
+    {
+        SDownloadFixture f({{"1", "2"}, {"2", "3"}});
+        f.session.SetTransferLog(&log);
+        f.line.openSucceeds = false;
+        EXPECT_EQ(f.Start(), CDownloadSession::EStart::PortNotOpened);
+    }
+    {
+        SDownloadFixture f({{"1", "2"}, {"2", "3"}, {"3", "4"}});
+        f.session.SetTransferLog(&log);
+        ASSERT_EQ(f.Start(), CDownloadSession::EStart::Started);
+        f.line.Deliver(kAck);
+        f.Settle();
+        f.session.Interrupt(QStringLiteral("SIGINT"));
+        EXPECT_FALSE(f.line.IsOpen());
+        EXPECT_FALSE(f.session.IsRunning());
+        EXPECT_EQ(f.label, QStringLiteral("Fail!"));
+        EXPECT_EQ(f.failedRow, 1);
+        EXPECT_EQ(f.toolTip, QStringLiteral("Interrupted at row 2 of 3: SIGINT"));
+        // Nothing more happens: no answer, no time-out.
+        f.line.Deliver(kAck);
+        QTest::qWait(300);
+        EXPECT_EQ(f.line.Written().size(), 2);
+    }
+    QFile file(log.Path());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_TRUE(lines[0].contains(QStringLiteral("0 records sent, 0 acknowledged, 0 retries; Fail!")))
+        << lines[0].toStdString();
+    EXPECT_TRUE(lines[1].contains(
+        QStringLiteral("2 records sent, 1 acknowledged, 0 retries; interrupted at row 2 of 3 (SIGINT)")))
+        << lines[1].toStdString();
+}
+
+TEST(TransferLog, ALogThatCannotBeWrittenIsReportedAndTheOutcomeStays)
+{
+    QTemporaryDir dir;
+    // A folder where the log's file should be.
+    const CTransferLog log(dir.path());
+    SDownloadFixture f({{"1", "2"}, {"2", "3"}});
+    f.session.SetTransferLog(&log);
+    QSignalSpy logFailed(&f.session, &CDownloadSession::transferLogFailed);
+    ASSERT_EQ(f.Start(), CDownloadSession::EStart::Started);
+    f.line.Deliver(kAck);
+    f.Settle();
+    f.line.Deliver(kAck);
+    f.Settle();
+    EXPECT_EQ(f.label, QStringLiteral("Success"));
+    ASSERT_EQ(logFailed.size(), 1);
+    EXPECT_TRUE(logFailed.front().front().toString().startsWith(
+        QStringLiteral("The transfer log %1 could not be written: ").arg(dir.path())))
+        << logFailed.front().front().toString().toStdString();
+}
+
+// A device server's line runs at the rate set on the server: the log does not claim one.
+TEST(TransferLog, ADeviceServersLineSaysTcp)
+{
+    STransferEntry entry;
+    entry.device = QStringLiteral("tcp://10.0.0.7:4001");
+    entry.baudRate = 9600;
+    entry.layout = QStringLiteral("pricing");
+    EXPECT_TRUE(CTransferLog::Format(entry).contains(QStringLiteral("port tcp://10.0.0.7:4001, tcp, pricing")))
+        << CTransferLog::Format(entry).toStdString();
+}
+
 TEST(TransferLog, StartsAfreshAtItsSizeLimitAndKeepsTheOldOne)
 {
     QTemporaryDir dir;
