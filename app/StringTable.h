@@ -225,6 +225,15 @@ constexpr unsigned WriteDiskFull = 346;
 constexpr unsigned WritePermissionDenied = 347;
 constexpr unsigned WriteFileReadOnly = 348;
 constexpr unsigned SettingsTooLarge = 349;
+// A download that cannot be fooled: disagreeing answers, echoes, interruptions, and ports that are no serial device.
+constexpr unsigned DownloadAnswersDisagree = 350;
+constexpr unsigned DownloadOnlyEchoes = 351;
+constexpr unsigned DownloadInterrupted = 352;
+constexpr unsigned TransferLogNotWritten = 353;
+constexpr unsigned PortNotSerial = 354;
+constexpr unsigned PortInUseHere = 355;
+constexpr unsigned PortNotFound = 356;
+constexpr unsigned FolderNotCreated = 357;
 } // namespace StringId
 
 // The text of a string ID in the given language (an LCID): the table of that exact language,

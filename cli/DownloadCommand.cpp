@@ -1,6 +1,9 @@
 #include "app/Language.h"
+#include "app/StringTable.h"
 #include "cli/CliCommands.h"
 #include "cli/CliTable.h"
+#include "cli/OpenedAheadLine.h"
+#include "cli/StopSignals.h"
 #include "download/CComPortLine.h"
 #include "download/CDownloadSession.h"
 #include "download/CLineTrace.h"
@@ -13,13 +16,17 @@
 #include "serial/PortOpenFailure.h"
 #include "serial/PortSelection.h"
 #include "serial/StablePortName.h"
+#include "serial/TcpTransport.h"
 
 #include <QEventLoop>
+#include <QFileInfo>
 #include <QTextStream>
 
 #include <algorithm>
 
+#include <csignal>
 #include <memory>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -33,7 +40,8 @@ struct SPortDownload
     QString portName; // the device's stable name, for the transfer log
     Portwire::CComPort port;
     std::unique_ptr<CComPortLine> line;
-    std::unique_ptr<CTracedLine> tracedLine; // with --trace: the line the session uses
+    std::unique_ptr<COpenedAheadLine> aheadLine; // opened on a thread of its own
+    std::unique_ptr<CTracedLine> tracedLine;     // with --trace: the line the session uses
     std::unique_ptr<CDownloadSession> session;
     int percent = -1; // the last share shown; -1 before the first
     QString reason;   // why it failed; the session's texts name the row
@@ -126,6 +134,22 @@ QString StableNameOfDevice(const QString& device, const PortDiscovery::PortList&
     return StablePortName::ForDevice(device, QStringLiteral("/dev/serial/by-id"));
 }
 
+// One device under every spelling of its path (a link, "..", a by-id name); a tcp:// address as it is written.
+QString SameDeviceKey(const QString& device)
+{
+    if (TcpTransport::IsTcpAddress(device))
+        return device.toLower();
+    const QString canonical = QFileInfo(device).canonicalFilePath();
+    return canonical.isEmpty() ? device : canonical;
+}
+
+// The rows of the table, without the empty entry row at its end.
+int TableRows(const CPluTable& table)
+{
+    const int rows = table.RowCount();
+    return rows > 0 && table.IsEntryRow(rows - 1) ? rows - 1 : rows;
+}
+
 } // namespace
 
 int RunDownload(const QStringList& arguments)
@@ -156,7 +180,8 @@ int RunDownload(const QStringList& arguments)
     const QCommandLineOption traceOption(
         QStringLiteral("trace"),
         QStringLiteral("Write every record sent and every answer received to FILE, in hex, with the milliseconds "
-                       "since the start (for a technician)."),
+                       "since the start (for a technician; at most %1 MB).")
+            .arg(CLineTrace::kLimitBytes / (1024 * 1024)),
         QStringLiteral("FILE"));
     parser.addOptions({portOption, baudOption, options.mode, options.encoding, timeoutOption, fromRowOption,
                        retriesOption, traceOption});
@@ -170,6 +195,7 @@ int RunDownload(const QStringList& arguments)
         PrintError(command, QStringLiteral("give one FILE and at least one --port"));
         return kUsageError;
     }
+    const QString tablePath = parser.positionalArguments().constFirst();
     const QStringList baudRates = LineChoices::BaudRates();
     const int baudIndex = int(baudRates.indexOf(parser.value(baudOption)));
     if (baudIndex < 0) {
@@ -194,14 +220,15 @@ int RunDownload(const QStringList& arguments)
         PrintError(command, QStringLiteral("--retries takes a number from 0 on"));
         return kUsageError;
     }
-    CCommandTable table;
-    int encoding = -1;
-    if (!OpenTableFromArguments(command, parser, options, parser.positionalArguments().constFirst(), table, &encoding))
+    const bool tracing = parser.isSet(traceOption);
+    // Opening the trace empties its file: never the table about to be sent.
+    if (tracing && SameDeviceKey(parser.value(traceOption)) == SameDeviceKey(tablePath)) {
+        PrintError(command, QStringLiteral("--trace %1 is the table itself; give the trace a file of its own")
+                                .arg(parser.value(traceOption)));
         return kUsageError;
+    }
 
     const PortDiscovery::PortList discovered = PortDiscovery::DiscoverSerialPorts({});
-    // Declared before the downloads: their lines write to it until they are closed.
-    CLineTrace trace;
     std::vector<std::unique_ptr<SPortDownload>> downloads;
     for (const QString& given : portsGiven) {
         auto download = std::make_unique<SPortDownload>();
@@ -210,10 +237,18 @@ int RunDownload(const QStringList& arguments)
             PrintError(command, QStringLiteral("there is no port %1 (see 'talvex ports')").arg(given));
             return kUsageError;
         }
+        if (TcpTransport::IsTcpAddress(download->device) &&
+            !TcpTransport::ParseAddress(download->device, nullptr, nullptr)) {
+            PrintError(command, QStringLiteral("--port %1: %2").arg(given, MessageString(StringId::AddressNotTcp)));
+            return kUsageError;
+        }
         for (const auto& earlier : downloads) {
             // Two sessions on one device would take each other's answers.
-            if (earlier->device == download->device) {
-                PrintError(command, QStringLiteral("%1 is given twice").arg(download->device));
+            if (SameDeviceKey(earlier->device) == SameDeviceKey(download->device)) {
+                PrintError(command, earlier->device == download->device
+                                        ? QStringLiteral("%1 is given twice").arg(download->device)
+                                        : QStringLiteral("%1 and %2 are the same device, given twice")
+                                              .arg(earlier->device, download->device));
                 return kUsageError;
             }
         }
@@ -221,7 +256,20 @@ int RunDownload(const QStringList& arguments)
         downloads.push_back(std::move(download));
     }
 
-    const bool tracing = parser.isSet(traceOption);
+    CCommandTable table;
+    int encoding = -1;
+    if (!OpenTableFromArguments(command, parser, options, tablePath, table, &encoding))
+        return kUsageError;
+    if (fromRow > TableRows(table.Table())) {
+        PrintError(command, QStringLiteral("--from-row %1 is past the table's end: %2 has %3 rows")
+                                .arg(fromRow)
+                                .arg(tablePath)
+                                .arg(TableRows(table.Table())));
+        return kUsageError;
+    }
+
+    // Declared before the downloads: their lines write to it until they are closed.
+    CLineTrace trace;
     if (tracing) {
         QString error;
         // The trace serves a technician; the download goes on without it.
@@ -232,19 +280,43 @@ int RunDownload(const QStringList& arguments)
 
     const CTransferLog transferLog;
     CProgressPrinter progress(downloads);
+    CStopSignals stopSignals;
+    int stopSignal = 0;
     QEventLoop loop;
-    int running = 0;
+    int unfinished = int(downloads.size());
+    const auto finishOne = [&unfinished, &loop] {
+        if (--unfinished == 0)
+            loop.quit();
+    };
     SDownloadRequest request;
     request.baudRate = baudRates.at(baudIndex).toInt();
     request.textCodePage = TextCodePageForEncoding(encoding, Language::LanguageInForce());
     request.firstRow = fromRow - 1;
     request.retries = retries;
+    // The download of a port whose device has opened (or failed to): on this thread, as soon as its opener is done.
+    const auto startDownload = [&](SPortDownload* d) {
+        request.devicePath = d->device;
+        request.portName = d->portName;
+        const CDownloadSession::EStart start = d->session->Start(request);
+        if (start == CDownloadSession::EStart::Started) {
+            // Interrupted while this port was still opening: it stops at once, and the log says so.
+            if (stopSignal != 0)
+                d->session->Interrupt(CStopSignals::Describe(stopSignal));
+            return;
+        }
+        if (start == CDownloadSession::EStart::NoData)
+            d->reason = QStringLiteral("The table has no row to send.");
+        else
+            d->reason = d->session->StartFailure();
+        finishOne();
+    };
     for (auto& download : downloads) {
         SPortDownload* d = download.get();
         d->line = std::make_unique<CComPortLine>(d->port);
-        ISerialLine* line = d->line.get();
+        d->aheadLine = std::make_unique<COpenedAheadLine>(*d->line);
+        ISerialLine* line = d->aheadLine.get();
         if (tracing) {
-            d->tracedLine = std::make_unique<CTracedLine>(*d->line, trace);
+            d->tracedLine = std::make_unique<CTracedLine>(*d->aheadLine, trace);
             line = d->tracedLine.get();
         }
         d->session = std::make_unique<CDownloadSession>(table.Table(), *line, table.Prompt());
@@ -253,36 +325,40 @@ int RunDownload(const QStringList& arguments)
         QObject::connect(d->session.get(), &CDownloadSession::progress, d->session.get(),
                          [d, &progress](int done, int total) { progress.OnProgress(*d, done, total); });
         QObject::connect(d->session.get(), &CDownloadSession::finished, d->session.get(),
-                         [d, &progress, &running, &loop](bool success, int, const QString& reason) {
+                         [d, &progress, &finishOne](bool success, int, const QString& reason) {
                              d->success = success;
                              d->reason = reason;
                              progress.OnFinished(*d);
-                             if (--running == 0)
-                                 loop.quit();
+                             finishOne();
                          });
-        request.devicePath = d->device;
-        request.portName = d->portName;
-        ++running;
-        const CDownloadSession::EStart start = d->session->Start(request);
-        if (start == CDownloadSession::EStart::Started)
-            continue;
-        --running;
-        if (start == CDownloadSession::EStart::PortNotOpened)
-            d->reason = PortOpenFailure::Message(d->port.LastOpenFailure());
-        else if (start == CDownloadSession::EStart::NoData)
-            d->reason = QStringLiteral("The table has no row to send.");
-        else if (d->reason.isEmpty())
-            d->reason = QStringLiteral("The download did not start.");
+        QObject::connect(d->session.get(), &CDownloadSession::transferLogFailed, d->session.get(),
+                         [&command](const QString& message) { PrintError(command, message); });
     }
-    // A download may have ended inside Start (its first record could not be written).
-    if (running > 0)
-        loop.exec();
+    QObject::connect(&stopSignals, &CStopSignals::stopped, &loop, [&](int signal) {
+        if (stopSignal != 0)
+            return;
+        stopSignal = signal;
+        for (auto& download : downloads)
+            download->session->Interrupt(CStopSignals::Describe(signal));
+    });
+    // Each port opens on a thread of its own: a device server whose connect hangs holds up no other port.
+    std::vector<std::thread> openers;
+    for (auto& download : downloads) {
+        SPortDownload* d = download.get();
+        const int baud = request.baudRate;
+        openers.emplace_back([d, baud, &loop, &startDownload] {
+            d->aheadLine->OpenAhead(d->device, baud);
+            QMetaObject::invokeMethod(
+                &loop, [d, &startDownload] { startDownload(d); }, Qt::QueuedConnection);
+        });
+    }
+    loop.exec();
+    for (std::thread& opener : openers)
+        opener.join();
 
     progress.Close();
-    if (!transferLog.Problem().isEmpty())
-        PrintError(command, QStringLiteral("cannot write the transfer log %1: %2; the download went on without it")
-                                .arg(transferLog.Path(), transferLog.Problem()));
-    QTextStream out(stdout);
+    // With standard output closed, what it would have said goes to standard error.
+    QTextStream out(stopSignal == SIGPIPE ? stderr : stdout);
     bool allSucceeded = true;
     for (const auto& download : downloads) {
         allSucceeded = allSucceeded && download->success;
@@ -292,6 +368,9 @@ int RunDownload(const QStringList& arguments)
         else
             out << "Fail! " << download->reason << '\n';
     }
+    out.flush();
+    if (stopSignal != 0)
+        return CStopSignals::ExitCode(stopSignal);
     return allSucceeded ? kSuccess : kFailed;
 }
 

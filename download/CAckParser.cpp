@@ -1,47 +1,60 @@
 #include "download/CAckParser.h"
 
-CAckParser::EVerdict CAckParser::Feed(const char* bytes, int count)
+namespace {
+
+// The line without its STX and its line end.
+QByteArray Content(const QByteArray& line)
+{
+    int begin = line.startsWith('\x02') ? 1 : 0;
+    int end = int(line.size());
+    while (end > begin && (line.at(end - 1) == '\n' || line.at(end - 1) == '\r'))
+        --end;
+    return line.mid(begin, end - begin);
+}
+
+// "SP" and the four digits of a PLU No.: less than this could be a short refusal that happens to start alike.
+constexpr int kShortestEcho = 6;
+
+} // namespace
+
+void CAckParser::Feed(const char* bytes, int count, std::vector<QByteArray>& lines)
 {
     for (int i = 0; i < count; ++i) {
         const char byte = bytes[i];
-        ++m_lineLength;
         if (byte == '\x02') {
-            m_position = 0;
-            m_lineLength = 1;
-        } else if (byte == '\n') {
-            const EVerdict verdict = Judge();
-            const int length = m_lineLength;
-            StartLine();
-            if (verdict == EVerdict::None)
-                continue;
-            m_lastLineLength = length;
-            return verdict;
-        } else {
-            m_line[std::size_t(m_position)] = byte;
-            // A line longer than the buffer overwrites its own start.
-            m_position = (m_position + 1) % kBufferSize;
+            m_line.clear();
+            m_length = 0;
         }
+        ++m_length;
+        if (m_length <= kLongestKeptLine)
+            m_line.append(byte);
+        if (byte != '\n')
+            continue;
+        if (m_length <= kLongestKeptLine)
+            lines.push_back(m_line);
+        m_line.clear();
+        m_length = 0;
     }
-    return EVerdict::None;
 }
 
 void CAckParser::Reset()
 {
-    StartLine();
-    m_lastLineLength = 0;
+    m_line.clear();
+    m_length = 0;
 }
 
-void CAckParser::StartLine()
+CAckParser::EVerdict CAckParser::Judge(const QByteArray& line)
 {
-    // Cleared so that a short line is judged by its own bytes, never by those of an older line.
-    m_line.fill('\0');
-    m_position = 0;
-    m_lineLength = 0;
-}
-
-CAckParser::EVerdict CAckParser::Judge() const
-{
-    if (m_line[0] != 'S' || m_line[1] != 'P')
+    if (line.size() > kLongestAnswer)
         return EVerdict::None;
-    return m_line[2] == 'O' && m_line[3] == 'K' ? EVerdict::Acknowledged : EVerdict::Refused;
+    const QByteArray content = Content(line);
+    if (!content.startsWith("SP"))
+        return EVerdict::None;
+    return content.startsWith("SPOK") ? EVerdict::Acknowledged : EVerdict::Refused;
+}
+
+bool CAckParser::RepeatsRecord(const QByteArray& line, const QByteArray& record)
+{
+    const QByteArray content = Content(line);
+    return content.size() >= kShortestEcho && Content(record).startsWith(content);
 }

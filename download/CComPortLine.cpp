@@ -3,6 +3,7 @@
 #include "app/StringTable.h"
 #include "serial/CComPort.h"
 #include "serial/CSerialException.h"
+#include "serial/PortOpenFailure.h"
 
 CComPortLine::CComPortLine(Portwire::CComPort& port)
     : m_port(port)
@@ -55,4 +56,9 @@ void CComPortLine::SetReceiver(Portwire::IReceiver* receiver)
 bool CComPortLine::IsPacedByBaudRate() const
 {
     return m_treatAsSerialDevice || m_port.IsPacedByBaudRate();
+}
+
+QString CComPortLine::OpenFailureReason() const
+{
+    return PortOpenFailure::Message(m_port.LastOpenFailure());
 }

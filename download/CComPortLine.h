@@ -18,6 +18,7 @@ public:
     void Close() override;
     void SetReceiver(Portwire::IReceiver* receiver) override;
     bool IsPacedByBaudRate() const override;
+    QString OpenFailureReason() const override;
 
     // Tests make a pseudo-terminal behave as a serial device whose bytes take their time.
     void TreatAsSerialDevice(bool serialDevice) { m_treatAsSerialDevice = serialDevice; }

@@ -30,6 +30,12 @@ CDownloadSession::CDownloadSession(CPluTable& table, ISerialLine& line, IPrompt&
 
 CDownloadSession::~CDownloadSession()
 {
+    // A download cut short by closing its owner (the window) still leaves its line in the log.
+    if (m_running && !m_ended && m_log) {
+        STransferEntry entry = LogEntry(false, std::min(m_rowCursor, m_rowCount - 1), QString());
+        entry.interrupted = true;
+        m_log->Append(entry);
+    }
     // Stops the receive thread before the parser it calls goes away.
     ClosePort();
 }
@@ -38,17 +44,25 @@ CDownloadSession::EStart CDownloadSession::Start(const SDownloadRequest& request
 {
     if (m_running || m_line.IsOpen())
         return EStart::AlreadyRunning;
+    m_startFailure.clear();
     if (m_table.RowCount() <= 1) {
         m_prompt.ShowMessage(ApplicationCaption(), LoadString(StringId::NoData), IPrompt::EIcon::Information);
         return EStart::NoData;
     }
+    m_request = request;
+    m_startedAt = QDateTime::currentDateTimeUtc();
+    m_rowCount = m_table.RowCount();
+    m_rowCursor = std::clamp(request.firstRow, 0, m_rowCount);
+    m_recordsSent = 0;
+    m_recordsAcknowledged = 0;
+    m_retriesMade = 0;
     QString error;
     if (!m_line.Open(request.devicePath, request.baudRate, &error)) {
         if (error.isEmpty())
-            return EStart::PortNotOpened;
+            return RefuseStart(EStart::PortNotOpened, m_line.OpenFailureReason());
         m_prompt.ShowMessage(ApplicationCaption(), error, IPrompt::EIcon::Error);
         ClosePort();
-        return EStart::SerialError;
+        return RefuseStart(EStart::SerialError, error);
     }
     // The receive thread resets its parser when the first delivery of this generation comes: the
     // parser is never touched from here, even by bytes that arrive between the open and now.
@@ -58,15 +72,8 @@ CDownloadSession::EStart CDownloadSession::Start(const SDownloadRequest& request
         m_promptWakeUps = std::make_unique<PromptWakeUps::CRequest>();
 
     m_running = true;
-    m_request = request;
-    m_startedAt = QDateTime::currentDateTimeUtc();
-    m_rowCount = m_table.RowCount();
-    m_rowCursor = std::clamp(request.firstRow, 0, m_rowCount);
     m_retries = std::max(0, request.retries);
     m_retriesLeft = 0;
-    m_retriesMade = 0;
-    m_recordsSent = 0;
-    m_recordsAcknowledged = 0;
     Q_EMIT started(m_rowCursor, m_rowCount);
     Q_EMIT progress(m_rowCursor, m_rowCount);
     m_textCodePage = unsigned(request.textCodePage);
@@ -75,6 +82,13 @@ CDownloadSession::EStart CDownloadSession::Start(const SDownloadRequest& request
     m_baudRate = request.baudRate;
     m_pacedLine = m_line.IsPacedByBaudRate();
     m_recordInFlight = false;
+    m_sendings.clear();
+    m_answers = 0;
+    m_slowestAnswer = Clock::duration::zero();
+    m_recordBytes.clear();
+    m_previousRecord.clear();
+    m_linesAnswered = 0;
+    m_echoes = 0;
     m_sentAny = false;
     m_ended = false;
     m_prepared = SPreparedRecord();
@@ -85,6 +99,29 @@ CDownloadSession::EStart CDownloadSession::Start(const SDownloadRequest& request
         PrepareNextRecord();
     }
     return EStart::Started;
+}
+
+CDownloadSession::EStart CDownloadSession::RefuseStart(EStart outcome, const QString& reason)
+{
+    m_startFailure = reason;
+    WriteLog(LogEntry(false, -1, reason));
+    return outcome;
+}
+
+void CDownloadSession::Interrupt(const QString& why)
+{
+    if (!m_running || m_ended)
+        return;
+    const int row = std::min(m_rowCursor, m_rowCount - 1);
+    if (m_recordInFlight)
+        Q_EMIT rowTransferred(row, ETransferState::NoAnswer);
+    m_ended = true;
+    m_recordInFlight = false;
+    ClosePort();
+    STransferEntry entry = LogEntry(false, row, why);
+    entry.interrupted = true;
+    WriteLog(entry);
+    Q_EMIT finished(false, row, MessageString(StringId::DownloadInterrupted).arg(row + 1).arg(m_rowCount).arg(why));
 }
 
 SPluRecord CDownloadSession::RecordAt(int row)
@@ -129,7 +166,12 @@ bool CDownloadSession::SendPluRecord()
             Q_EMIT rowTransferred(m_rowCursor, ETransferState::NotSent);
             Fail(m_rowCursor, MessageString(StringId::DownloadRowRejected).arg(m_rowCursor + 1).arg(record.reason));
             return false;
-        case EPluRecordOutcome::Sendable: m_retriesLeft = m_retries; return WriteRecord(record.bytes);
+        case EPluRecordOutcome::Sendable:
+            m_retriesLeft = m_retries;
+            m_sendings.clear();
+            m_answers = 0;
+            m_previousRecord = m_recordBytes;
+            return WriteRecord(record.bytes);
         }
     }
 }
@@ -137,9 +179,9 @@ bool CDownloadSession::SendPluRecord()
 bool CDownloadSession::WriteRecord(const QByteArray& bytes)
 {
     QString error;
-    m_writtenAt = Clock::now();
+    const Clock::time_point writtenAt = Clock::now();
+    m_sendings.push_back({writtenAt, writtenAt + LineTime(int(bytes.size()))});
     m_recordInFlight = true;
-    m_recordCrossing = LineTime(int(bytes.size()));
     m_recordBytes = bytes;
     if (!m_line.Write(bytes, &error)) {
         m_prompt.ShowMessage(ApplicationCaption(), error, IPrompt::EIcon::Error);
@@ -162,24 +204,29 @@ void CDownloadSession::OnReceive(const char* bytes, int count)
         m_parser.Reset();
         m_parserGeneration = generation;
     }
-    const CAckParser::EVerdict verdict = m_parser.Feed(bytes, count);
-    if (verdict == CAckParser::EVerdict::None)
-        return;
-    PostLineEvent({generation, false, verdict, receivedAt, m_parser.LastLineLength()});
+    std::vector<QByteArray> lines;
+    m_parser.Feed(bytes, count, lines);
+    for (QByteArray& line : lines)
+        PostLineEvent({generation, false, std::move(line), receivedAt});
 }
 
 void CDownloadSession::OnConnectionLost()
 {
-    PostLineEvent({m_generation.load(), true, CAckParser::EVerdict::None, Clock::now(), 0});
+    PostLineEvent({m_generation.load(), true, QByteArray(), Clock::now()});
 }
 
 void CDownloadSession::PostLineEvent(const SLineEvent& event)
 {
+    bool wasEmpty = false;
     {
         std::lock_guard<std::mutex> lock(m_lineEventsMutex);
+        wasEmpty = m_lineEvents.empty();
         m_lineEvents.push_back(event);
     }
-    Q_EMIT lineEventsQueued();
+    // One wake-up takes all the events queued until it runs: a line that floods the program with lines
+    // does not flood its event queue as well.
+    if (wasEmpty)
+        Q_EMIT lineEventsQueued();
 }
 
 // ---- owner's thread ----
@@ -195,20 +242,46 @@ void CDownloadSession::TakeLineEvents()
         if (event.lost)
             OnLineLost(event.generation);
         else
-            OnAnswer(event);
+            OnLine(event);
     }
 }
 
-bool CDownloadSession::AnswersRecordInFlight(const SLineEvent& answer) const
+void CDownloadSession::OnLine(const SLineEvent& event)
 {
+    if (!m_running || event.generation != m_generation.load() || m_ended)
+        return;
+    if (IsEcho(event.line)) {
+        ++m_echoes;
+        m_line.Note(QStringLiteral("a line repeats the record sent (an echo); it is no answer and is passed over"));
+        return;
+    }
+    const CAckParser::EVerdict verdict = CAckParser::Judge(event.line);
+    if (verdict == CAckParser::EVerdict::None)
+        return;
+    ++m_linesAnswered;
+    if (AnswersNextSending(event))
+        OnAnswer(verdict, event);
+}
+
+bool CDownloadSession::IsEcho(const QByteArray& line) const
+{
+    return (!m_recordBytes.isEmpty() && CAckParser::RepeatsRecord(line, m_recordBytes)) ||
+           (!m_previousRecord.isEmpty() && CAckParser::RepeatsRecord(line, m_previousRecord));
+}
+
+bool CDownloadSession::AnswersNextSending(const SLineEvent& answer) const
+{
+    if (!m_recordInFlight || m_answers >= int(m_sendings.size()))
+        return false;
+    const SSending& sending = m_sendings[std::size_t(m_answers)];
     // Whatever arrived before the record went out (the rest of an earlier answer's burst, say) cannot answer it.
-    if (!m_recordInFlight || answer.receivedAt < m_writtenAt)
+    if (answer.receivedAt < sending.writtenAt)
         return false;
     if (!m_pacedLine)
         return true;
     // The record's bytes, then the answer's, take their time on the line: an answer that comes sooner was
     // sent before the scale had the record, and answers something else.
-    return answer.receivedAt >= m_writtenAt + m_recordCrossing + LineTime(answer.lineLength);
+    return answer.receivedAt >= sending.answerableAt + LineTime(int(answer.line.size()));
 }
 
 CDownloadSession::Clock::duration CDownloadSession::LineTime(int bytes) const
@@ -220,17 +293,36 @@ CDownloadSession::Clock::duration CDownloadSession::LineTime(int bytes) const
         std::chrono::nanoseconds(qint64(bytes) * 10 * 1000000000 / m_baudRate));
 }
 
-void CDownloadSession::OnAnswer(const SLineEvent& answer)
+void CDownloadSession::OnAnswer(CAckParser::EVerdict verdict, const SLineEvent& answer)
 {
-    if (!m_running || answer.generation != m_generation.load() || m_ended || !AnswersRecordInFlight(answer))
-        return;
-    m_recordInFlight = false;
-    if (answer.verdict == CAckParser::EVerdict::Refused) {
+    const SSending& sending = m_sendings[std::size_t(m_answers)];
+    m_slowestAnswer = std::max(m_slowestAnswer, answer.receivedAt - sending.writtenAt);
+    if (verdict == CAckParser::EVerdict::Refused) {
+        // A refusal stands, whatever an earlier sending's answer said: the scale may not hold the record.
+        const bool disagreeing = m_answers > 0;
         m_ackTimer.stop();
         Q_EMIT rowTransferred(m_rowCursor, ETransferState::Refused);
-        Fail(m_rowCursor, MessageString(StringId::DownloadRowRefused).arg(m_rowCursor + 1));
+        Fail(m_rowCursor, MessageString(disagreeing ? StringId::DownloadAnswersDisagree : StringId::DownloadRowRefused)
+                              .arg(m_rowCursor + 1));
         return;
     }
+    ++m_answers;
+    if (m_answers == int(m_sendings.size())) {
+        OnRecordAcknowledged();
+        return;
+    }
+    // The record went out more than once: the answers still due belong to it, not to the next record. They are
+    // waited for until the line has stayed quiet, since the last sending and the last answer, for the time-out and
+    // the slowest answer so far: a scale that takes the sendings one after the other answers within that.
+    const Clock::time_point quietFrom = std::max(m_sendings.back().writtenAt, answer.receivedAt);
+    const Clock::time_point quietUntil = quietFrom + std::chrono::milliseconds(m_ackTimeoutMs) + m_slowestAnswer;
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(quietUntil - Clock::now()).count();
+    m_ackTimer.start(int(std::max<qint64>(0, qint64(left) + 1)));
+}
+
+void CDownloadSession::OnRecordAcknowledged()
+{
+    m_recordInFlight = false;
     ++m_recordsAcknowledged;
     Q_EMIT rowTransferred(m_rowCursor, ETransferState::Acknowledged);
     // The order is fixed: the time-out starts again before the next record goes out.
@@ -263,6 +355,15 @@ void CDownloadSession::OnAcknowledgementTimeout()
 {
     if (!m_running || m_ended)
         return;
+    // An answer that came before the time-out, or comes before the record goes out again, still judges the record.
+    TakeLineEvents();
+    if (m_ended || m_ackTimer.isActive())
+        return;
+    if (m_recordInFlight && m_answers > 0) {
+        // Acknowledged, and the answers to its other sendings did not come while the line stayed quiet.
+        OnRecordAcknowledged();
+        return;
+    }
     if (m_recordInFlight && m_retriesLeft > 0) {
         // The answer may have been lost on the line; the scale stores the same record again harmlessly.
         --m_retriesLeft;
@@ -279,13 +380,21 @@ void CDownloadSession::OnAcknowledgementTimeout()
     } else {
         if (m_recordInFlight)
             Q_EMIT rowTransferred(row, ETransferState::NoAnswer);
-        reason = MessageString(StringId::DownloadNoAnswer)
-                     .arg(row + 1)
-                     .arg(Language::MessageLocale().toString(m_ackTimeoutMs / 1000.0));
+        reason = NoAnswerReason(row);
     }
     // The time-out closes the port at once.
     Fail(row, reason);
     ClosePort();
+}
+
+QString CDownloadSession::NoAnswerReason(int row) const
+{
+    // A line that gives back every record and never an answer has no scale on it, or the scale is off.
+    if (m_echoes > 0 && m_linesAnswered == 0)
+        return MessageString(StringId::DownloadOnlyEchoes).arg(row + 1);
+    return MessageString(StringId::DownloadNoAnswer)
+        .arg(row + 1)
+        .arg(Language::MessageLocale().toString(m_ackTimeoutMs / 1000.0));
 }
 
 void CDownloadSession::Fail(int row, const QString& reason)
@@ -298,26 +407,39 @@ void CDownloadSession::Finish(bool success, int failedRow, const QString& reason
     m_ended = true;
     m_recordInFlight = false;
     m_ackTimer.stop();
-    if (m_log) {
-        STransferEntry entry;
-        entry.startedAt = m_startedAt;
-        entry.port = m_request.portName.isEmpty() ? m_request.devicePath : m_request.portName;
-        entry.device = m_request.devicePath;
-        entry.baudRate = m_request.baudRate;
-        const bool pricing = m_table.PluMode() == EPluMode::Pricing;
-        entry.layout = pricing ? QStringLiteral("pricing") : QStringLiteral("counting");
-        entry.textCodePage = m_request.textCodePage;
-        entry.recordsSent = m_recordsSent;
-        entry.recordsAcknowledged = m_recordsAcknowledged;
-        entry.retries = m_retriesMade;
-        entry.success = success;
-        entry.failedRow = failedRow;
-        entry.reason = reason;
-        entry.durationMs = m_startedAt.msecsTo(QDateTime::currentDateTimeUtc());
-        m_log->Append(entry);
-    }
+    WriteLog(LogEntry(success, failedRow, reason));
     m_closeTimer.start();
     Q_EMIT finished(success, failedRow, reason);
+}
+
+STransferEntry CDownloadSession::LogEntry(bool success, int failedRow, const QString& reason) const
+{
+    STransferEntry entry;
+    entry.startedAt = m_startedAt;
+    entry.port = m_request.portName.isEmpty() ? m_request.devicePath : m_request.portName;
+    entry.device = m_request.devicePath;
+    entry.baudRate = m_request.baudRate;
+    const bool pricing = m_table.PluMode() == EPluMode::Pricing;
+    entry.layout = pricing ? QStringLiteral("pricing") : QStringLiteral("counting");
+    entry.textCodePage = m_request.textCodePage;
+    entry.recordsSent = m_recordsSent;
+    entry.recordsAcknowledged = m_recordsAcknowledged;
+    entry.retries = m_retriesMade;
+    entry.success = success;
+    entry.failedRow = failedRow;
+    entry.rowCount = m_rowCount;
+    entry.reason = reason;
+    entry.durationMs = m_startedAt.msecsTo(QDateTime::currentDateTimeUtc());
+    return entry;
+}
+
+void CDownloadSession::WriteLog(const STransferEntry& entry)
+{
+    if (!m_log)
+        return;
+    QString error;
+    if (!m_log->Append(entry, &error))
+        Q_EMIT transferLogFailed(MessageString(StringId::TransferLogNotWritten).arg(m_log->Path(), error));
 }
 
 void CDownloadSession::ClosePort()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "download/CAckParser.h"
+#include "download/CTransferLog.h"
 #include "download/PluRecord.h"
 #include "download/TransferState.h"
 #include "serial/IReceiver.h"
@@ -18,7 +19,6 @@
 #include <vector>
 
 class CPluTable;
-class CTransferLog;
 class IPrompt;
 class ISerialLine;
 namespace PromptWakeUps {
@@ -61,6 +61,13 @@ public:
 
     EStart Start(const SDownloadRequest& request);
     bool IsRunning() const { return m_running; }
+    // What the last Start was asked for.
+    const SDownloadRequest& Request() const { return m_request; }
+    // Why the last Start did not start (the port did not open, or could not be configured); empty otherwise.
+    const QString& StartFailure() const { return m_startFailure; }
+    // Ends a running download at once, as when the user or the system stops the program: the line is closed, the
+    // log says where the download was, and finished() reports a failure with why. Nothing happens when none runs.
+    void Interrupt(const QString& why);
 
     // Every download that starts appends its outcome to this log; null keeps no record.
     void SetTransferLog(const CTransferLog* log) { m_log = log; }
@@ -85,20 +92,29 @@ Q_SIGNALS:
     void progress(int done, int total);
     // The download has ended. A failure names the row to blame (-1 when none is) and says why.
     void finished(bool success, int failedRow, const QString& reason);
+    // The transfer log could not take this download's line: the message names the log and the reason. The
+    // download's own outcome is not changed by it.
+    void transferLogFailed(const QString& message);
     // Internal: the receive thread queued line events for TakeLineEvents.
     void lineEventsQueued();
 
 private:
     using Clock = std::chrono::steady_clock;
 
-    // What the receive thread learnt: a judged answer, or that the device went away.
+    // What the receive thread learnt: a line that came, or that the device went away.
     struct SLineEvent
     {
         quint64 generation;
         bool lost;
-        CAckParser::EVerdict verdict;
-        Clock::time_point receivedAt; // when the delivery that ended the answer came
-        int lineLength;               // the answer's bytes
+        QByteArray line;              // from its STX (or first byte) through its LF
+        Clock::time_point receivedAt; // when the delivery that ended the line came
+    };
+
+    // One sending of the record in flight: when it went out, and when the scale's answer to it can first be here.
+    struct SSending
+    {
+        Clock::time_point writtenAt;
+        Clock::time_point answerableAt;
     };
 
     // On the receive thread: parse, queue, and return.
@@ -108,13 +124,19 @@ private:
 
     // On the owner's thread: the queued events, in order.
     void TakeLineEvents();
-    void OnAnswer(const SLineEvent& answer);
-    // An answer counts only for a record that was written and not yet judged, only if it arrived after the record
-    // was written, and on a serial device only if it came after the record could have crossed the line.
-    bool AnswersRecordInFlight(const SLineEvent& answer) const;
+    void OnLine(const SLineEvent& event);
+    bool IsEcho(const QByteArray& line) const;
+    // Answers come in the order of the sendings: the next answer belongs to the first sending not yet answered. It
+    // counts only if it arrived after that sending was written, and on a serial device only after the record and
+    // the answer could have crossed the line.
+    bool AnswersNextSending(const SLineEvent& answer) const;
+    void OnAnswer(CAckParser::EVerdict verdict, const SLineEvent& answer);
+    // Every sending of the record in flight is answered "OK", or the line stayed quiet long enough for the rest.
+    void OnRecordAcknowledged();
     Clock::duration LineTime(int bytes) const;
     void OnLineLost(quint64 generation);
     void OnAcknowledgementTimeout();
+    QString NoAnswerReason(int row) const;
 
     // The record of a row as its cells are now: the prepared one while the row still reads as it did, built
     // afresh otherwise.
@@ -129,6 +151,11 @@ private:
     bool WriteRecord(const QByteArray& bytes);
     void Fail(int row, const QString& reason);
     void Finish(bool success, int failedRow, const QString& reason);
+    // The log's line of this download as it stands, with its outcome.
+    STransferEntry LogEntry(bool success, int failedRow, const QString& reason) const;
+    void WriteLog(const STransferEntry& entry);
+    // A Start that did not start: the log keeps it too.
+    EStart RefuseStart(EStart outcome, const QString& reason);
     void ClosePort();
 
     CPluTable& m_table;
@@ -148,11 +175,16 @@ private:
     int m_rowCursor = 0;
     int m_rowCount = 0;
     int m_baudRate = 0;
-    bool m_pacedLine = true;       // bytes take their time on the line (not a pseudo-terminal)
-    bool m_recordInFlight = false; // written, and not yet acknowledged or refused
-    Clock::time_point m_writtenAt;
-    Clock::duration m_recordCrossing{};
-    QByteArray m_recordBytes; // the record in flight, for a resend
+    bool m_pacedLine = true;           // bytes take their time on the line (not a pseudo-terminal)
+    bool m_recordInFlight = false;     // written, and not yet acknowledged or refused
+    std::vector<SSending> m_sendings;  // of the record in flight, in order
+    int m_answers = 0;                 // answers to those sendings so far, all of them "OK"
+    Clock::duration m_slowestAnswer{}; // the longest a sending of this download waited for its answer
+    QByteArray m_recordBytes;          // the record in flight, for a resend
+    QByteArray m_previousRecord;       // the one before, whose echo may come late
+    int m_linesAnswered = 0;           // answers of the scale in this download, whatever they answered
+    int m_echoes = 0;                  // lines that only gave back what was sent
+    QString m_startFailure;
     // The next row's record and what it was built from; row -1 when none is prepared.
     struct SPreparedRecord
     {

@@ -19,10 +19,12 @@ bool CLineTrace::Open(const QString& path, QString* error)
         return false;
     }
     m_clock.start();
+    m_written = 0;
+    m_full = false;
     const QString header = QStringLiteral("# Talvex download trace, begun %1. Each line: milliseconds since then, the "
                                           "port, then > and the bytes sent or < and the bytes received, in hex.\n")
                                .arg(QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs));
-    m_file.write(header.toUtf8());
+    m_written = m_file.write(header.toUtf8());
     m_file.flush();
     return true;
 }
@@ -45,11 +47,19 @@ void CLineTrace::Event(const QString& port, const QString& text)
 void CLineTrace::WriteLine(const QString& port, const QString& text)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    if (!m_file.isOpen())
+    if (!m_file.isOpen() || m_full)
         return;
     const double milliseconds = double(m_clock.nsecsElapsed()) / 1e6;
-    const QString line = QStringLiteral("%1 %2 %3\n").arg(milliseconds, 10, 'f', 3).arg(port, text);
-    m_file.write(line.toUtf8());
+    QByteArray line = QStringLiteral("%1 %2 %3\n").arg(milliseconds, 10, 'f', 3).arg(port, text).toUtf8();
+    if (m_written + line.size() > kLimitBytes) {
+        m_full = true;
+        line = QStringLiteral("%1 %2 - the trace has reached its limit of %3 MB; nothing more is written\n")
+                   .arg(milliseconds, 10, 'f', 3)
+                   .arg(port)
+                   .arg(kLimitBytes / (1024 * 1024))
+                   .toUtf8();
+    }
+    m_written += m_file.write(line);
     // A technician reads the trace of a download that hung or was killed, too.
     m_file.flush();
 }

@@ -19,6 +19,9 @@ public:
         Received // "<": from the scale
     };
 
+    // A flood of noise on a line would fill the disk: the trace stops at this size, saying so in its last line.
+    static constexpr qint64 kLimitBytes = 16 * 1024 * 1024;
+
     CLineTrace() = default;
     CLineTrace(const CLineTrace&) = delete;
     CLineTrace& operator=(const CLineTrace&) = delete;
@@ -39,4 +42,6 @@ private:
     std::mutex m_mutex;
     QFile m_file;
     QElapsedTimer m_clock;
+    qint64 m_written = 0;
+    bool m_full = false;
 };

@@ -1,6 +1,7 @@
 #include "download/CTracedLine.h"
 
 #include "download/CLineTrace.h"
+#include "serial/TcpTransport.h"
 
 CTracedLine::CTracedLine(ISerialLine& line, CLineTrace& trace)
     : m_line(line)
@@ -22,13 +23,16 @@ bool CTracedLine::Open(const QString& devicePath, int baud, QString* error)
 {
     m_port = devicePath;
     const bool opened = m_line.Open(devicePath, baud, error);
-    if (opened)
-        m_trace.Event(m_port, QStringLiteral("opened at %1 baud").arg(baud));
-    else
-        m_trace.Event(
-            m_port,
-            QStringLiteral("not opened%1").arg(error && !error->isEmpty() ? QStringLiteral(": ") + *error : QString()));
-    return opened;
+    if (opened) {
+        // A device server's line runs at the rate set on the server.
+        m_trace.Event(m_port, TcpTransport::IsTcpAddress(devicePath) ? QStringLiteral("connected")
+                                                                     : QStringLiteral("opened at %1 baud").arg(baud));
+        return true;
+    }
+    QString reason = error && !error->isEmpty() ? *error : m_line.OpenFailureReason();
+    m_trace.Event(m_port,
+                  QStringLiteral("not opened%1").arg(reason.isEmpty() ? QString() : QStringLiteral(": ") + reason));
+    return false;
 }
 
 bool CTracedLine::Write(const QByteArray& bytes, QString* error)
@@ -81,4 +85,14 @@ void CTracedLine::OnConnectionLost()
     m_trace.Event(m_port, QStringLiteral("connection lost"));
     if (Portwire::IReceiver* receiver = m_receiver.load())
         receiver->OnConnectionLost();
+}
+
+QString CTracedLine::OpenFailureReason() const
+{
+    return m_line.OpenFailureReason();
+}
+
+void CTracedLine::Note(const QString& text)
+{
+    m_trace.Event(m_port, text);
 }

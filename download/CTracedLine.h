@@ -22,6 +22,8 @@ public:
     void Close() override;
     bool IsPacedByBaudRate() const override;
     void SetReceiver(Portwire::IReceiver* receiver) override;
+    QString OpenFailureReason() const override;
+    void Note(const QString& text) override;
 
 private:
     // On the receive thread.

@@ -1,6 +1,8 @@
 #include "download/CTransferLog.h"
 
 #include "app/RegularFile.h"
+#include "app/StringTable.h"
+#include "serial/TcpTransport.h"
 
 #include <QDir>
 #include <QFile>
@@ -29,13 +31,19 @@ QString CTransferLog::Format(const STransferEntry& entry)
     const QString port = entry.port.isEmpty() ? entry.device : entry.port;
     const QString device =
         entry.device.isEmpty() || entry.device == port ? QString() : QStringLiteral(" (%1)").arg(entry.device);
+    // A device server's line runs at the rate set on the server, which the program does not know.
+    const QString line = TcpTransport::IsTcpAddress(entry.device) ? QStringLiteral("tcp")
+                                                                  : QStringLiteral("%1 baud").arg(entry.baudRate);
+    QString outcome = entry.success ? QStringLiteral("Success") : QStringLiteral("Fail!");
+    if (entry.interrupted)
+        outcome = QStringLiteral("interrupted at row %1 of %2").arg(entry.failedRow + 1).arg(entry.rowCount);
+    else if (!entry.success && entry.failedRow >= 0)
+        outcome += QStringLiteral(" at row %1").arg(entry.failedRow + 1);
     // Filled in one call, so that a "%" in a device path or a layout's name is not taken for a place.
-    return QStringLiteral("%1 port %2%3, %4 baud, %5, code page %6: %7 records sent, %8 acknowledged, %9 retries; %10")
-               .arg(entry.startedAt.toUTC().toString(Qt::ISODate), port, device, QString::number(entry.baudRate),
-                    entry.layout, QString::number(entry.textCodePage), QString::number(entry.recordsSent),
-                    QString::number(entry.recordsAcknowledged), QString::number(entry.retries),
-                    entry.success ? QStringLiteral("Success") : QStringLiteral("Fail!")) +
-           (entry.success || entry.failedRow < 0 ? QString() : QStringLiteral(" at row %1").arg(entry.failedRow + 1)) +
+    return QStringLiteral("%1 port %2%3, %4, %5, code page %6: %7 records sent, %8 acknowledged, %9 retries; %10")
+               .arg(entry.startedAt.toUTC().toString(Qt::ISODate), port, device, line, entry.layout,
+                    QString::number(entry.textCodePage), QString::number(entry.recordsSent),
+                    QString::number(entry.recordsAcknowledged), QString::number(entry.retries), outcome) +
            (reason.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(reason)) +
            QStringLiteral(", %1 s\n").arg(double(entry.durationMs) / 1000, 0, 'f', 1);
 }
@@ -61,19 +69,29 @@ bool CTransferLog::OpenForAppending(QFile& file) const
     return file.open(fd, QIODevice::WriteOnly | QIODevice::Append, QFileDevice::AutoCloseHandle);
 }
 
-bool CTransferLog::Append(const STransferEntry& entry) const
+bool CTransferLog::Append(const STransferEntry& entry, QString* error) const
 {
     const QFileInfo info(m_path);
-    if (!QDir().mkpath(info.absolutePath()))
+    if (!QDir().mkpath(info.absolutePath())) {
+        if (error)
+            *error = MessageString(StringId::FolderNotCreated).arg(info.absolutePath());
         return false;
+    }
     if (info.exists() && info.size() >= kRotateBytes) {
         const QString older = m_path + QStringLiteral(".1");
         QFile::remove(older);
         QFile::rename(m_path, older);
     }
     QFile file;
-    if (!OpenForAppending(file))
+    if (!OpenForAppending(file)) {
+        if (error)
+            *error = m_problem;
         return false;
+    }
     const QByteArray line = Format(entry).toUtf8();
-    return file.write(line) == line.size() && file.flush();
+    if (file.write(line) == line.size() && file.flush())
+        return true;
+    if (error)
+        *error = file.errorString();
+    return false;
 }

@@ -17,7 +17,9 @@ struct STransferEntry
     int recordsAcknowledged = 0;
     int retries = 0;
     bool success = false;
-    int failedRow = -1; // 0-based; -1 when no row is to blame
+    int failedRow = -1;       // 0-based; -1 when no row is to blame
+    int rowCount = 0;         // rows of the table when the download started
+    bool interrupted = false; // stopped from outside (a signal, a closed window) at failedRow
     QString reason;
     qint64 durationMs = 0;
 };
@@ -39,8 +41,8 @@ public:
     // it cannot be created.
     bool EnsureExists() const;
 
-    // False when the log cannot be written (a download does not fail for that).
-    bool Append(const STransferEntry& entry) const;
+    // False with the reason when the log cannot be written (a download does not fail for that).
+    bool Append(const STransferEntry& entry, QString* error = nullptr) const;
     static QString Format(const STransferEntry& entry);
     // Why the log could not be opened last time ("it is a pipe (FIFO), not a file"); empty when it could.
     QString Problem() const { return m_problem; }

@@ -23,6 +23,7 @@ ERowMark MarkOf(ETransferState state)
 CTransferStates::CTransferStates(CGridModel& grid, const CPluTable& table, const CRowChecks& checks, QObject* parent)
     : QObject(parent)
     , m_grid(grid)
+    , m_table(table)
     , m_checks(checks)
 {
     connect(&m_grid, &QAbstractItemModel::modelReset, this, &CTransferStates::Clear);
@@ -47,10 +48,14 @@ CTransferStates::~CTransferStates()
 
 void CTransferStates::Follow(const CDownloadSession& session)
 {
-    connect(&session, &CDownloadSession::started, this, &CTransferStates::OnStarted);
+    connect(&session, &CDownloadSession::started, this, [this, &session](int firstRow, int rowCount) {
+        m_startedLine = LineOf(session.Request());
+        OnStarted(firstRow, rowCount);
+    });
     connect(&session, &CDownloadSession::rowTransferred, this, &CTransferStates::OnRowTransferred);
-    connect(&session, &CDownloadSession::finished, this,
-            [this](bool success, int failedRow, const QString&) { OnFinished(success, failedRow); });
+    connect(&session, &CDownloadSession::finished, this, [this, &session](bool success, int failedRow, const QString&) {
+        OnFinished(success, failedRow, session.Request());
+    });
 }
 
 std::optional<ETransferState> CTransferStates::State(int row) const
@@ -79,6 +84,25 @@ int CTransferStates::ResumeRow() const
         anyAcknowledged = true;
     }
     return anyAcknowledged ? failedRow : -1;
+}
+
+int CTransferStates::ResumeRowFor(const SDownloadRequest& next) const
+{
+    const SLine line = LineOf(next);
+    const bool same = line.port == m_failedLine.port && line.baudRate == m_failedLine.baudRate &&
+                      line.textCodePage == m_failedLine.textCodePage && line.pluMode == m_failedLine.pluMode &&
+                      line.limitMode == m_failedLine.limitMode;
+    return same ? ResumeRow() : -1;
+}
+
+CTransferStates::SLine CTransferStates::LineOf(const SDownloadRequest& request) const
+{
+    return {request.portName.isEmpty() ? request.devicePath : request.portName,
+            request.devicePath,
+            request.baudRate,
+            request.textCodePage,
+            m_table.PluMode(),
+            m_table.LimitMode()};
 }
 
 void CTransferStates::Clear()
@@ -124,9 +148,13 @@ void CTransferStates::OnRowTransferred(int row, ETransferState state)
     m_grid.NotifyRowMarksChanged(row, row);
 }
 
-void CTransferStates::OnFinished(bool success, int failedRow)
+void CTransferStates::OnFinished(bool success, int failedRow, const SDownloadRequest& request)
 {
     m_failedRowId = !success && failedRow >= 0 && failedRow < m_grid.RowCount() ? m_grid.RowId(failedRow) : 0;
+    m_failedLine = m_failedRowId != 0 ? LineOf(request) : SLine();
+    // The layout is the one the download ran with, even if it was changed before the outcome came.
+    m_failedLine.pluMode = m_startedLine.pluMode;
+    m_failedLine.limitMode = m_startedLine.limitMode;
 }
 
 void CTransferStates::OnCellsChanged(int firstRow, int lastRow)

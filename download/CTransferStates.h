@@ -2,6 +2,9 @@
 
 #include "download/TransferState.h"
 #include "grid/IRowMarks.h"
+#include "plu/PluLayout.h"
+
+#include <QString>
 
 #include <QObject>
 
@@ -12,6 +15,7 @@ class CDownloadSession;
 class CGridModel;
 class CPluTable;
 class CRowChecks;
+struct SDownloadRequest;
 
 // What the downloads did with each row: acknowledged, refused, no answer, or not sent. The grid shows it as the
 // row's mark, and a download that failed can go on at the row it stopped at. A row's state goes when its cells
@@ -33,6 +37,11 @@ public:
     // The row the last download failed at, when the next one may go on there: every row before it that a download
     // would send is acknowledged and unchanged since, and there is at least one. -1 otherwise.
     int ResumeRow() const;
+    // The same for a download about to start: only one to the same port (by its stable name), at the same baud rate,
+    // with the same layout and code page can go on where the last one failed; any other starts from the first row.
+    int ResumeRowFor(const SDownloadRequest& next) const;
+    // The port the last download failed on, as the question names it.
+    const QString& FailedPort() const { return m_failedLine.device; }
     void Clear();
 
     // IRowMarks
@@ -41,11 +50,26 @@ public:
 private:
     void OnStarted(int firstRow, int rowCount);
     void OnRowTransferred(int row, ETransferState state);
-    void OnFinished(bool success, int failedRow);
+    void OnFinished(bool success, int failedRow, const SDownloadRequest& request);
     void OnCellsChanged(int firstRow, int lastRow);
 
+    // The line and the layout of a download: a failed one can go on only on the same.
+    struct SLine
+    {
+        QString port; // the stable name, else the device
+        QString device;
+        int baudRate = 0;
+        int textCodePage = 0;
+        EPluMode pluMode = EPluMode::Counting;
+        ELimitMode limitMode = ELimitMode::Off;
+    };
+    SLine LineOf(const SDownloadRequest& request) const;
+
     CGridModel& m_grid;
+    const CPluTable& m_table;
     const CRowChecks& m_checks;
+    SLine m_startedLine; // of the download under way, or the last one
+    SLine m_failedLine;
     std::unordered_map<quint64, ETransferState> m_states; // by row id
     quint64 m_failedRowId = 0;                            // 0 when the last download did not fail at a row
 };

@@ -26,4 +26,8 @@ public:
     virtual bool IsPacedByBaudRate() const = 0;
     // The receiver hears the scale on the line's receive thread; null unregisters.
     virtual void SetReceiver(Portwire::IReceiver* receiver) = 0;
+    // Why the last Open found no device to open, in words that name the port; empty when it did not say.
+    virtual QString OpenFailureReason() const { return QString(); }
+    // Something the download noticed about the line (an echo it passed over), for a technician's trace.
+    virtual void Note(const QString& text) { Q_UNUSED(text); }
 };

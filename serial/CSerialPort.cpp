@@ -96,6 +96,12 @@ bool CSerialPort::OpenDevice(const QString& devicePath, int baudRate)
         m_environment.openDevice ? m_environment.openDevice(path.constData(), flags) : ::open(path.constData(), flags);
     if (fd < 0)
         return RefuseOpen(PortOpenFailure::Examine(devicePath, errno, m_environment));
+    // A regular file, /dev/null or any other device that has no line settings is no serial port: it is refused
+    // before anything asks who else holds it (every process holds /dev/null).
+    if (!::isatty(fd)) {
+        ::close(fd);
+        return RefuseOpen(PortOpenFailure::Examine(devicePath, ENOTTY, m_environment));
+    }
     // A second open of the device, by this or another process, must fail. The lock catches users that bypass
     // TIOCEXCL (root does); TIOCEXCL catches programs that do not lock.
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {

@@ -60,6 +60,13 @@ QList<SProcess> ProcessesHoldingDevice(const QString& devicePath, const QString&
     return holders;
 }
 
+bool IsHeldByThisProcess(const QString& devicePath, const QString& procRoot)
+{
+    const QString canonical = QFileInfo(devicePath).canonicalFilePath();
+    return !canonical.isEmpty() &&
+           HoldsDevice(QStringLiteral("%1/%2/fd").arg(procRoot).arg(qint64(::getpid())), QFile::encodeName(canonical));
+}
+
 QString ProcessName(qint64 pid, const QString& procRoot)
 {
     QFile comm(QStringLiteral("%1/%2/comm").arg(procRoot).arg(pid));

@@ -16,6 +16,10 @@ struct SProcess
 // pid order. Processes whose descriptors this user may not see are missed.
 QList<SProcess> ProcessesHoldingDevice(const QString& devicePath, const QString& procRoot);
 
+// Whether this process itself has a descriptor open on the device: another port of the same download, given under
+// another name.
+bool IsHeldByThisProcess(const QString& devicePath, const QString& procRoot);
+
 // The command name of a process; empty when there is no such process.
 QString ProcessName(qint64 pid, const QString& procRoot);
 

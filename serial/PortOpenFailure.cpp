@@ -58,6 +58,8 @@ QString HolderNames(const QList<PortHolders::SProcess>& holders)
 
 QString BusyMessage(const SPortOpenFailure& failure)
 {
+    if (failure.heldHere && failure.holders.isEmpty() && failure.lockFile.isEmpty())
+        return MessageString(StringId::PortInUseHere).arg(failure.device);
     QString text;
     if (!failure.lockFile.isEmpty() && !failure.holders.isEmpty())
         text =
@@ -97,7 +99,9 @@ QString DeviceMessage(const SPortOpenFailure& failure)
             return MessageString(StringId::PortPermissionDenied).arg(failure.device);
         return MessageString(StringId::PortPermissionGroup).arg(failure.device, failure.group);
     case EBUSY: return BusyMessage(failure);
-    case ENOENT:
+    case ENOTTY:
+    case EISDIR: return MessageString(StringId::PortNotSerial).arg(failure.device);
+    case ENOENT: return MessageString(StringId::PortNotFound).arg(failure.device);
     case ENODEV:
     case ENXIO: return MessageString(StringId::PortGone).arg(failure.device);
     default: return MessageString(StringId::PortFailed).arg(failure.device, SystemErrorText(failure.error));
@@ -115,8 +119,10 @@ SPortOpenFailure Examine(const QString& device, int error, const SSerialEnvironm
         return failure;
     if (error == EACCES || error == EPERM)
         failure.group = GroupOfDevice(device);
-    if (error == EBUSY)
+    if (error == EBUSY) {
         failure.holders = PortHolders::ProcessesHoldingDevice(device, environment.procRoot);
+        failure.heldHere = PortHolders::IsHeldByThisProcess(device, environment.procRoot);
+    }
     failure.brlttyRunning =
         IsUsbSerialDevice(device) && PortHolders::IsProgramRunning(QStringLiteral("brltty"), environment.procRoot);
     return failure;

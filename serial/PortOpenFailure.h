@@ -15,6 +15,7 @@ struct SPortOpenFailure
     QString group = {};                        // permission denied: the group that owns the device
     QList<PortHolders::SProcess> holders = {}; // busy: the programs holding the device open
     QString lockFile = {};                     // busy: a live lock file, held by the first of the holders
+    bool heldHere = false;                     // busy: this process holds it (another port of the same download)
     QString reason = {};                       // a reason of the network's own (an unknown host name)
     bool brlttyRunning = false; // a USB adapter failed while the braille driver, which claims such adapters, runs
 

@@ -37,7 +37,7 @@ bool CScaleLineRig::ReplaceScale(const SScaleOptions& options, QString* error)
     return scale.Start(error);
 }
 
-CDownloadSession::EStart CScaleLineRig::Start(int baudRate, int textCodePage)
+CDownloadSession::EStart CScaleLineRig::Start(int baudRate, int textCodePage, int retries)
 {
     label.clear();
     toolTip.clear();
@@ -48,6 +48,7 @@ CDownloadSession::EStart CScaleLineRig::Start(int baudRate, int textCodePage)
     request.devicePath = scale.DevicePath();
     request.baudRate = baudRate;
     request.textCodePage = textCodePage;
+    request.retries = retries;
     return session.Start(request);
 }
 

@@ -145,6 +145,8 @@ bool CSimulatedScale::Start(QString* error)
         }
     }
     m_wakeFd = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+    // Writes wait in WriteAll, where a stop ends them.
+    ::fcntl(m_masterFd, F_SETFL, ::fcntl(m_masterFd, F_GETFL) | O_NONBLOCK);
     m_stop = false;
     m_disconnect = false;
     if (!m_options.csvPath.isEmpty())
@@ -171,6 +173,8 @@ bool CSimulatedScale::StartOnDevice(const QString& devicePath, int baud, QString
     }
     m_devicePath = devicePath;
     m_wakeFd = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+    // Writes wait in WriteAll, where a stop ends them.
+    ::fcntl(m_masterFd, F_SETFL, ::fcntl(m_masterFd, F_GETFL) | O_NONBLOCK);
     m_stop = false;
     m_disconnect = false;
     if (!m_options.csvPath.isEmpty())
@@ -258,6 +262,11 @@ void CSimulatedScale::Feed(const char* bytes, int count, Clock::time_point readA
         m_keepingTime = true;
     }
     m_lastByteAt = NowMs();
+    // An echoing adapter gives the bytes back before anything else sees them.
+    if (m_options.echo)
+        WriteAll(bytes, count);
+    if (m_options.noScale)
+        return;
     // The bytes queue behind those still crossing, then cross at the line's pace.
     const Clock::time_point chunkStart = std::max(readAt, m_inboundFreeAt);
     m_inboundFreeAt = chunkStart + LineTime(count);
@@ -341,6 +350,11 @@ void CSimulatedScale::HandleRecord(const QByteArray& record)
 
 bool CSimulatedScale::Answer(const QByteArray& reply, bool firstAnswer)
 {
+    if (m_options.floodBeforeAnswer > 0) {
+        const QByteArray flood = FloodBytes(m_options.floodBeforeAnswer);
+        if (!WriteAll(flood.constData(), int(flood.size())))
+            return false;
+    }
     if (!m_options.garbageBeforeReply.isEmpty() &&
         (!WaitForOutboundLine(int(m_options.garbageBeforeReply.size())) ||
          !WriteAll(m_options.garbageBeforeReply.constData(), int(m_options.garbageBeforeReply.size()))))
@@ -393,8 +407,16 @@ bool CSimulatedScale::WriteAll(const char* bytes, int count)
 {
     while (count > 0 && m_masterFd >= 0) {
         const ssize_t written = ::write(m_masterFd, bytes, size_t(count));
+        if (written < 0 && errno == EAGAIN) {
+            // Nobody reads the line (the program closed it while a flood was going out): wait for room, or the stop.
+            pollfd fds[2] = {{m_masterFd, POLLOUT, 0}, {m_wakeFd, POLLIN, 0}};
+            ::poll(fds, 2, -1);
+            if (m_stop || m_disconnect)
+                return false;
+            continue;
+        }
         if (written < 0) {
-            if (errno == EINTR || errno == EAGAIN)
+            if (errno == EINTR)
                 continue;
             return false;
         }
@@ -462,6 +484,18 @@ void CSimulatedScale::AppendCsv(const QStringList& row)
             fields << CsvField(field);
     }
     file.write((fields.join(QLatin1Char(',')) + QStringLiteral("\r\n")).toUtf8());
+}
+
+QByteArray CSimulatedScale::FloodBytes(int count)
+{
+    QByteArray bytes(count, '\0');
+    for (int i = 0; i < count; ++i) {
+        m_floodState = m_floodState * 1664525u + 1013904223u;
+        bytes[i] = char(m_floodState >> 24);
+        if (m_floodState % 37 == 0)
+            bytes[i] = '\n';
+    }
+    return bytes;
 }
 
 int CSimulatedScale::RecordsReceived() const

@@ -33,6 +33,9 @@ struct SScaleOptions
     int splitReplyGapMs = 0;       // send each answer a byte at a time with this gap; 0 in one piece
     int answerTwiceRecord = 0;     // answer this record (1-based) a second time; 0 never
     int secondAnswerGapMs = 0;     // pause between the first answer and the second; 0 sends both in one write
+    bool echo = false;             // the line gives back every byte the program sends, as it arrives
+    bool noScale = false;          // nothing at the end of the line takes the records (only the echo, if any)
+    int floodBeforeAnswer = 0;     // random bytes, with a line end now and then, sent before every answer
 };
 
 // A scale on a pseudo-terminal (or a real device) that checks each PLU record it receives,
@@ -102,6 +105,8 @@ private:
     bool PauseUntil(std::chrono::steady_clock::time_point deadline);
     Clock::duration LineTime(int bytes) const;
     void AppendCsv(const QStringList& row);
+    // The same random bytes each run, a line end among them every few dozen.
+    QByteArray FloodBytes(int count);
     void CloseDevice();
 
     EPluMode PluMode() const { return m_pluMode.load(); }
@@ -121,6 +126,7 @@ private:
     std::thread m_thread;
 
     QByteArray m_pending;
+    quint32 m_floodState = 12345;
     qint64 m_lastByteAt = 0;
     // The scale's line in each direction: when the last byte received, the last record, and the last byte sent
     // have crossed it (10 bits a byte at the paced rate).

@@ -80,13 +80,22 @@ int main(int argc, char** argv)
         QStringLiteral("line-before-answer"),
         QStringLiteral("Send this line (CR LF added) just before each answer, in the same burst."),
         QStringLiteral("text"));
+    const QCommandLineOption echo(QStringLiteral("echo"),
+                                  QStringLiteral("Give back every byte received, as a line with echo on does."));
+    const QCommandLineOption noScale(QStringLiteral("no-scale"),
+                                     QStringLiteral("Take no records and answer nothing (with --echo: a line that "
+                                                    "only echoes)."));
+    const QCommandLineOption flood(QStringLiteral("flood"),
+                                   QStringLiteral("Send this many random bytes, with line ends among them, before "
+                                                  "each answer."),
+                                   QStringLiteral("bytes"));
     const QCommandLineOption device(QStringLiteral("device"),
                                     QStringLiteral("Listen on this serial device instead of a new pseudo-terminal."),
                                     QStringLiteral("path"));
     const QCommandLineOption baud(QStringLiteral("baud"), QStringLiteral("Baud rate with --device (default 9600)."),
                                   QStringLiteral("baud"), QStringLiteral("9600"));
     parser.addOptions({mode, limits, encoding, goodsIdEncoding, csv, refuse, silent, silentFrom, vanish, delay, pace,
-                       answerTwice, secondAnswerAfter, lineBeforeAnswer, device, baud});
+                       answerTwice, secondAnswerAfter, lineBeforeAnswer, echo, noScale, flood, device, baud});
     parser.process(application);
 
     QTextStream out(stdout);
@@ -110,6 +119,9 @@ int main(int argc, char** argv)
     options.paceBaud = parser.value(pace).toInt();
     options.answerTwiceRecord = parser.value(answerTwice).toInt();
     options.secondAnswerGapMs = parser.value(secondAnswerAfter).toInt();
+    options.echo = parser.isSet(echo);
+    options.noScale = parser.isSet(noScale);
+    options.floodBeforeAnswer = parser.value(flood).toInt();
     if (parser.isSet(lineBeforeAnswer))
         options.garbageBeforeReply = parser.value(lineBeforeAnswer).toUtf8() + QByteArrayLiteral("\r\n");
 

@@ -175,6 +175,13 @@ void CTalvexDlg::ConnectTableAndDownload()
     m_transferStates.Follow(m_download);
     connect(&m_download, &CDownloadSession::progress, this, &CTalvexDlg::OnDownloadProgress);
     connect(&m_download, &CDownloadSession::finished, this, &CTalvexDlg::OnDownloadFinished);
+    // Queued: the download's outcome is shown first, and no question waits inside the session's own steps.
+    connect(
+        &m_download, &CDownloadSession::transferLogFailed, this,
+        [this](const QString& message) {
+            m_prompt.ShowMessage(ApplicationCaption(), message, IPrompt::EIcon::Warning);
+        },
+        Qt::QueuedConnection);
     connect(m_gridView, &CMFCListCtrlEx::sortRequested, &m_table, &CPluTable::SortByColumn);
     // The grid's marks use the code pages a download started now would use.
     connect(m_encodingSelector, &QComboBox::currentIndexChanged, this, [this](int index) {
@@ -387,16 +394,18 @@ bool CTalvexDlg::PrepareDownload(SDownloadRequest& request)
     // A download in progress goes on as it is: Start turns this one away, without a question.
     if (m_download.IsRunning())
         return true;
-    const std::optional<int> firstRow = AskFirstRow(m_prompt, m_transferStates.ResumeRow());
+    const int index = PortIndex();
+    if (index >= 0 && index < m_ports.size())
+        request.portName = PortDiscovery::StableNameOf(m_ports.at(index));
+    // Rows acknowledged by one scale are not in another: going on is offered only on the line that failed.
+    const std::optional<int> firstRow =
+        AskFirstRow(m_prompt, m_transferStates.ResumeRowFor(request), m_transferStates.FailedPort());
     if (!firstRow)
         return false;
     request.firstRow = *firstRow;
     const STransferSettings transfer = ReadTransferSettings(m_settings);
     request.retries = transfer.retries;
     m_download.SetAcknowledgementTimeoutMs(transfer.ackTimeoutMs);
-    const int index = PortIndex();
-    if (index >= 0 && index < m_ports.size())
-        request.portName = PortDiscovery::StableNameOf(m_ports.at(index));
     return true;
 }
 

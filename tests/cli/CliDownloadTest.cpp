@@ -2,6 +2,7 @@
 
 #include "CliRunner.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -255,14 +256,20 @@ TEST(CliDownload, APortThatCannotBeOpenedFailsWithTheWindowsMessage)
         CTcpRelay relay{QString()};
         closedServer = relay.Address();
     }
+    const QString folder = cli.Path(QStringLiteral("folder"));
+    ASSERT_TRUE(QDir().mkpath(folder));
     const struct
     {
         QString port;
         QString message;
     } cases[] = {
         {cli.Path(QStringLiteral("no-such-device")),
-         QStringLiteral("Cannot open %1: the device is no longer there. Plug it in again, then choose its port.")
+         QStringLiteral("Cannot open %1: not found. Check the name, or plug the device in and choose its port.")
              .arg(cli.Path(QStringLiteral("no-such-device")))},
+        // Every process holds /dev/null: it is no serial device, not one in use by them all.
+        {QStringLiteral("/dev/null"), QStringLiteral("Cannot open /dev/null: it is not a serial device.")},
+        {table, QStringLiteral("Cannot open %1: it is not a serial device.").arg(table)},
+        {folder, QStringLiteral("Cannot open %1: it is not a serial device.").arg(folder)},
         {closedServer, QStringLiteral("Cannot connect to %1: the connection was refused. Check that the device server "
                                       "is on and that the port number is right.")
                            .arg(closedServer)},
@@ -428,7 +435,7 @@ TEST(CliDownload, TheTraceHoldsEveryRecordsBytes)
         EXPECT_TRUE(without.err.contains(QStringLiteral("cannot write the trace %1: ").arg(trace)))
             << Text(without.err);
         EXPECT_TRUE(without.err.contains(
-            QStringLiteral("cannot write the transfer log %1: it is a pipe (FIFO), not a file").arg(logPath)))
+            QStringLiteral("The transfer log %1 could not be written: it is a pipe (FIFO), not a file").arg(logPath)))
             << Text(without.err);
     }
     EXPECT_TRUE(QFileInfo(tracePipe).exists());

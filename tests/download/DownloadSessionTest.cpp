@@ -17,6 +17,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -245,6 +246,12 @@ INSTANTIATE_TEST_SUITE_P(
                     2,
                     "25%"},
         SAnswerCase{"Refusal", {QByteArrayLiteral("\x02SPNG\r\n")}, 1, "Fail!"},
+        // 20 bytes and then "SPOK": a buffer of 20 bytes that wraps would find "SPOK" at its start.
+        SAnswerCase{"LineLongerThanAnyAnswerIsNoAnswer",
+                    {QByteArrayLiteral("\x02") + QByteArray(20, 'x') + QByteArrayLiteral("SPOK\r\n")},
+                    1,
+                    " 0%"},
+        SAnswerCase{"LongLineThenAnswer", {QByteArray(300, 'y') + QByteArrayLiteral("\r\n\x02SPOK\r\n")}, 2, "25%"},
         SAnswerCase{"ShortLineIsNotAnOldAcknowledgement",
                     {QByteArrayLiteral("SPOK\r\n"), QByteArrayLiteral("SP\n")},
                     2,
@@ -413,14 +420,114 @@ TEST(DownloadSession, RecordWithoutAnswerIsSentAgainAsOftenAsAllowed)
             continue;
         }
         EXPECT_EQ(f.line.Written().at(1), f.line.Written().at(0)); // the same record again
+        // Both sendings of the first record are answered before the second record goes out.
         f.line.Deliver(kAck);
         f.Settle();
+        EXPECT_EQ(f.line.Written().size(), 2);
+        f.line.Deliver(kAck);
+        f.Settle();
+        ASSERT_EQ(f.line.Written().size(), 3);
+        EXPECT_EQ(f.WrittenPlu(2), 2);
         f.line.Deliver(kAck);
         f.Settle();
         EXPECT_EQ(f.label, QStringLiteral("Success"));
         EXPECT_EQ(f.session.RetriesMade(), 1);
         EXPECT_EQ(f.session.RecordsSent(), 3);
         EXPECT_EQ(f.session.RecordsAcknowledged(), 2);
+    }
+}
+
+// A record sent again after its time-out has two answers coming, in the order of the sendings. They are both
+// waited for before the next record goes out, and they must agree.
+TEST(DownloadSession, EverySendingOfARecordIsAnsweredBeforeTheNextGoesOut)
+{
+    const struct
+    {
+        const char* name;
+        std::vector<QByteArray> answers; // after the second sending of the first record
+        int recordsWritten;              // then, the second record included once the first is done
+        const char* label;
+        const char* reasonHas;
+    } cases[] = {
+        {"both acknowledged", {kAck, kAck}, 3, "50%", ""},
+        {"acknowledged, then refused", {kAck, QByteArrayLiteral("\x02SPNG\r\n")}, 2, "Fail!", "twice"},
+        {"refused", {QByteArrayLiteral("\x02SPNG\r\n")}, 2, "Fail!", "refused row 1"},
+        {"one answer only: after a quiet wait", {kAck}, 3, "50%", ""},
+    };
+    for (const auto& c : cases) {
+        SDownloadFixture f({{"1", "2"}, {"2", "3"}});
+        ASSERT_EQ(f.Start(0, 1), CDownloadSession::EStart::Started) << c.name;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return f.line.Written().size() == 2; }, 2000)) << c.name;
+        for (const QByteArray& answer : c.answers) {
+            f.line.Deliver(answer);
+            f.Settle();
+        }
+        if (c.answers.size() == 1 && c.answers.front() == kAck) {
+            // The second answer is owed: nothing goes out until the line stayed quiet past the time-out.
+            EXPECT_EQ(f.line.Written().size(), 2) << c.name;
+            ASSERT_TRUE(QTest::qWaitFor([&] { return f.line.Written().size() == 3; }, 2000)) << c.name;
+        }
+        EXPECT_EQ(f.line.Written().size(), c.recordsWritten) << c.name;
+        EXPECT_EQ(f.label, QString::fromUtf8(c.label)) << c.name;
+        EXPECT_TRUE(f.toolTip.contains(QString::fromUtf8(c.reasonHas))) << c.name << ": " << f.toolTip.toStdString();
+        if (c.recordsWritten == 3) {
+            EXPECT_EQ(f.WrittenPlu(2), 2) << c.name;
+            f.line.Deliver(kAck);
+            f.Settle();
+            EXPECT_EQ(f.label, QStringLiteral("Success")) << c.name;
+        } else {
+            EXPECT_EQ(f.failedRow, 0) << c.name;
+        }
+    }
+}
+
+// The answer was on its way when the time-out fired: it judges the record, and the record is not sent again.
+TEST(DownloadSession, AnAnswerQueuedBeforeTheTimeOutRanStillJudgesTheRecord)
+{
+    for (const int retries : {0, 1}) {
+        for (const QByteArray& answer : {kAck, QByteArrayLiteral("\x02SPNG\r\n")}) {
+            SDownloadFixture f({{"1", "2"}, {"2", "3"}});
+            ASSERT_EQ(f.Start(0, retries), CDownloadSession::EStart::Started);
+            f.line.Deliver(answer);
+            // The window's thread is busy past the time-out: the answer and the time-out wait side by side.
+            QThread::msleep(300);
+            f.Settle();
+            const bool acknowledged = answer == kAck;
+            EXPECT_EQ(f.line.Written().size(), acknowledged ? 2 : 1) << retries;
+            EXPECT_EQ(f.label, acknowledged ? QStringLiteral("50%") : QStringLiteral("Fail!")) << retries;
+        }
+    }
+}
+
+// A line that echoes what is sent gives each record back: it is never taken for an answer.
+TEST(DownloadSession, AnEchoOfTheRecordIsPassedOver)
+{
+    {
+        SDownloadFixture f({{"1", "2"}, {"2", "3"}});
+        ASSERT_EQ(f.Start(), CDownloadSession::EStart::Started);
+        const QByteArray record = f.line.Written().at(0);
+        f.line.Deliver(record);
+        f.line.Deliver(record.left(20) + QByteArrayLiteral("\r\n")); // its start only
+        f.Settle();
+        EXPECT_EQ(f.line.Written().size(), 1);
+        f.line.Deliver(kAck);
+        f.Settle();
+        EXPECT_EQ(f.line.Written().size(), 2);
+        EXPECT_EQ(f.label, QStringLiteral("50%"));
+    }
+    // Nothing but the echo: no scale is there, and the reason says so.
+    for (const int retries : {0, 1}) {
+        SDownloadFixture f({{"1", "2"}, {"2", "3"}});
+        ASSERT_EQ(f.Start(0, retries), CDownloadSession::EStart::Started);
+        for (int sending = 1; sending <= retries + 1; ++sending) {
+            ASSERT_TRUE(QTest::qWaitFor([&] { return f.line.Written().size() == sending; }, 2000));
+            f.line.Deliver(f.line.Written().constLast());
+            f.Settle();
+        }
+        EXPECT_TRUE(f.WaitUntilClosed());
+        EXPECT_EQ(f.label, QStringLiteral("Fail!"));
+        EXPECT_TRUE(f.toolTip.contains(QStringLiteral("echo"))) << f.toolTip.toStdString();
+        EXPECT_EQ(f.failedRow, 0);
     }
 }
 
@@ -484,10 +591,10 @@ TEST(TransferLog, KeepsALineForEveryDownload)
         }
         if (c.retries > 0) {
             ASSERT_TRUE(QTest::qWaitFor([&] { return f.line.Written().size() == 2; }, 2000)) << c.name;
-            f.line.Deliver(kAck);
-            f.Settle();
-            f.line.Deliver(kAck);
-            f.Settle();
+            for (int answer = 0; answer < 3; ++answer) {
+                f.line.Deliver(kAck);
+                f.Settle();
+            }
         }
         ASSERT_TRUE(f.WaitUntilClosed()) << c.name;
         QFile file(log.Path());
@@ -498,6 +605,76 @@ TEST(TransferLog, KeepsALineForEveryDownload)
             << c.name << ": " << written.last().toStdString();
         EXPECT_TRUE(written.last().contains(QStringLiteral("port /dev/ttyUSB2, 9600 baud, pricing"))) << c.name;
     }
+}
+
+// A download that never got going, and one cut short from outside, leave their line too.
+TEST(TransferLog, APortThatDoesNotOpenAndAnInterruptionAreLogged)
+{
+    QTemporaryDir dir;
+    const CTransferLog log(dir.filePath(QStringLiteral("transfers.log")));
+    {
+        SDownloadFixture f({{"1", "2"}, {"2", "3"}});
+        f.session.SetTransferLog(&log);
+        f.line.openSucceeds = false;
+        EXPECT_EQ(f.Start(), CDownloadSession::EStart::PortNotOpened);
+    }
+    {
+        SDownloadFixture f({{"1", "2"}, {"2", "3"}, {"3", "4"}});
+        f.session.SetTransferLog(&log);
+        ASSERT_EQ(f.Start(), CDownloadSession::EStart::Started);
+        f.line.Deliver(kAck);
+        f.Settle();
+        f.session.Interrupt(QStringLiteral("SIGINT"));
+        EXPECT_FALSE(f.line.IsOpen());
+        EXPECT_FALSE(f.session.IsRunning());
+        EXPECT_EQ(f.label, QStringLiteral("Fail!"));
+        EXPECT_EQ(f.failedRow, 1);
+        EXPECT_EQ(f.toolTip, QStringLiteral("Interrupted at row 2 of 3: SIGINT"));
+        // Nothing more happens: no answer, no time-out.
+        f.line.Deliver(kAck);
+        QTest::qWait(300);
+        EXPECT_EQ(f.line.Written().size(), 2);
+    }
+    QFile file(log.Path());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_TRUE(lines[0].contains(QStringLiteral("0 records sent, 0 acknowledged, 0 retries; Fail!")))
+        << lines[0].toStdString();
+    EXPECT_TRUE(lines[1].contains(
+        QStringLiteral("2 records sent, 1 acknowledged, 0 retries; interrupted at row 2 of 3 (SIGINT)")))
+        << lines[1].toStdString();
+}
+
+TEST(TransferLog, ALogThatCannotBeWrittenIsReportedAndTheOutcomeStays)
+{
+    QTemporaryDir dir;
+    // A folder where the log's file should be.
+    const CTransferLog log(dir.path());
+    SDownloadFixture f({{"1", "2"}, {"2", "3"}});
+    f.session.SetTransferLog(&log);
+    QSignalSpy logFailed(&f.session, &CDownloadSession::transferLogFailed);
+    ASSERT_EQ(f.Start(), CDownloadSession::EStart::Started);
+    f.line.Deliver(kAck);
+    f.Settle();
+    f.line.Deliver(kAck);
+    f.Settle();
+    EXPECT_EQ(f.label, QStringLiteral("Success"));
+    ASSERT_EQ(logFailed.size(), 1);
+    EXPECT_TRUE(logFailed.front().front().toString().startsWith(
+        QStringLiteral("The transfer log %1 could not be written: ").arg(dir.path())))
+        << logFailed.front().front().toString().toStdString();
+}
+
+// A device server's line runs at the rate set on the server: the log does not claim one.
+TEST(TransferLog, ADeviceServersLineSaysTcp)
+{
+    STransferEntry entry;
+    entry.device = QStringLiteral("tcp://10.0.0.7:4001");
+    entry.baudRate = 9600;
+    entry.layout = QStringLiteral("pricing");
+    EXPECT_TRUE(CTransferLog::Format(entry).contains(QStringLiteral("port tcp://10.0.0.7:4001, tcp, pricing")))
+        << CTransferLog::Format(entry).toStdString();
 }
 
 TEST(TransferLog, StartsAfreshAtItsSizeLimitAndKeepsTheOldOne)

@@ -69,7 +69,10 @@ struct SScaleLineFixture
         table.AppendNewRow();
     }
 
-    CDownloadSession::EStart Start(int baudRate = 115200) { return rig.Start(baudRate); }
+    CDownloadSession::EStart Start(int baudRate = 115200, int retries = 0)
+    {
+        return rig.Start(baudRate, 65001, retries);
+    }
     bool WaitForEnd(int timeoutMs = 10000) { return rig.WaitForEnd(timeoutMs); }
 
     // A new scale on a new line, as after plugging the adapter in again.

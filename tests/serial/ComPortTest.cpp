@@ -3,7 +3,10 @@
 
 #include "serial/CComPort.h"
 #include "serial/CSerialException.h"
+#include "serial/PortOpenFailure.h"
 
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTemporaryFile>
 
 #include <gtest/gtest.h>
@@ -236,6 +239,14 @@ TEST_F(ComPortTest, SecondOpenOfTheSameDeviceFailsAndTheFirstKeepsWorking)
     EXPECT_FALSE(second.Open(m_pty.SlavePath(), kBaud));
     EXPECT_FALSE(second.IsOpen());
     EXPECT_EQ(second.LastOpenError(), EBUSY);
+    // Under another name, too; the message says who holds it: this program, not the one at the line's other end.
+    QTemporaryDir dir;
+    const QString link = dir.filePath(QStringLiteral("scale"));
+    ASSERT_TRUE(QFile::link(m_pty.SlavePath(), link));
+    CComPort third;
+    EXPECT_FALSE(third.Open(link, kBaud));
+    EXPECT_EQ(PortOpenFailure::Message(third.LastOpenFailure()),
+              QStringLiteral("Cannot open %1: it is already in use by this download.").arg(link));
 
     EXPECT_EQ(first.Write("PLU", 3), 3);
     EXPECT_EQ(m_pty.Receive(3, 5s), "PLU");
@@ -291,19 +302,14 @@ TEST_F(ComPortTest, PortNumberOpensItsEntryInThePortList)
 
 TEST_F(ComPortTest, ConfigurationFailureRaisesAndReleasesTheDevice)
 {
+    // A plain file has no line to configure: it is refused as no serial device before anything is tried on it.
     QTemporaryFile notATerminal;
     ASSERT_TRUE(notATerminal.open());
     CComPort port;
-    try {
-        port.Open(notATerminal.fileName(), kBaud);
-        FAIL() << "opening a plain file as a serial line did not raise";
-    } catch (const CSerialException& error) {
-        EXPECT_EQ(error.Error(), ENOTTY);
-        EXPECT_FALSE(error.GetErrorMessage().isEmpty());
-        EXPECT_TRUE(error.Description().contains(notATerminal.fileName()));
-    }
+    EXPECT_FALSE(port.Open(notATerminal.fileName(), kBaud));
+    EXPECT_EQ(port.LastOpenError(), ENOTTY);
     EXPECT_FALSE(port.IsOpen());
-    EXPECT_EQ(::flock(notATerminal.handle(), LOCK_EX | LOCK_NB), 0) << "the device is still locked";
+    EXPECT_EQ(::flock(notATerminal.handle(), LOCK_EX | LOCK_NB), 0) << "the file is still locked";
 
     try {
         port.Open(m_pty.SlavePath(), 0);

@@ -213,7 +213,7 @@ TEST(PortOpenFailure, MessagesSayWhatToDo)
     withBrltty.AddProcess(700, QStringLiteral("brltty"));
     CFakeProc without;
     without.AddProcess(701, QStringLiteral("bash"));
-    const QString gone = QStringLiteral("the device is no longer there. Plug it in again, then choose its port.");
+    const QString gone = QStringLiteral("not found. Check the name, or plug the device in and choose its port.");
     const QString brltty = QStringLiteral("brltty, the braille display driver, is running");
     const struct
     {
@@ -232,6 +232,14 @@ TEST(PortOpenFailure, MessagesSayWhatToDo)
          QStringLiteral("Cannot open /dev/ttyACM3: ") + gone, false},
         {"on-board port while brltty runs", QStringLiteral("/dev/ttyS9-gone"), ENOENT, withBrltty.Root(),
          QStringLiteral("Cannot open /dev/ttyS9-gone: ") + gone, false},
+        {"unplugged while open", QStringLiteral("/dev/ttyUSB6"), ENXIO, without.Root(),
+         QStringLiteral("Cannot open /dev/ttyUSB6: the device is no longer there. Plug it in again, then choose its "
+                        "port."),
+         false},
+        {"not a terminal", QStringLiteral("/dev/null"), ENOTTY, without.Root(),
+         QStringLiteral("Cannot open /dev/null: it is not a serial device."), false},
+        {"a folder", QStringLiteral("/tmp"), EISDIR, without.Root(),
+         QStringLiteral("Cannot open /tmp: it is not a serial device."), false},
         {"busy without a known holder", QStringLiteral("/dev/ttyS8-gone"), EBUSY, without.Root(),
          QStringLiteral("Cannot open /dev/ttyS8-gone: it is in use by another program."), false},
         {"another system error", QStringLiteral("/dev/ttyS7-gone"), EIO, without.Root(),

@@ -114,8 +114,8 @@ TEST(PortSelector, APortThatDoesNotOpenFailsWithTheReasonAndStoresNothing)
     f.TypeTable();
     window.OnCommand(CommandId::Download);
 
-    const std::string reason = "Cannot open /dev/ttyUSB9-unplugged: the device is no longer there. Plug it in again, "
-                               "then choose its port.";
+    const std::string reason = "Cannot open /dev/ttyUSB9-unplugged: not found. Check the name, or plug the device in "
+                               "and choose its port.";
     EXPECT_EQ(Text(window.ProgressLabel().text()), "Fail!");
     EXPECT_EQ(Text(window.ProgressLabel().toolTip()).substr(0, reason.size()), reason);
     ASSERT_EQ(f.prompt.MessageCount(), 1);

@@ -5,6 +5,7 @@
 #include "app/IRelauncher.h"
 #include "app/Language.h"
 #include "app/StringTable.h"
+#include "download/CDownloadSession.h"
 #include "download/TransferState.h"
 #include "grid/CGridModel.h"
 #include "support/ScriptedPrompt.h"
@@ -17,6 +18,7 @@
 #include "ui/grid/CMFCListCtrlEx.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -262,14 +264,60 @@ TEST(TransferStates, AfterAFailureTheNextDownloadAsksWhereToStart)
         EXPECT_EQ(f.Download(), QString::fromUtf8(c.label)) << c.name << ": " << label.text().toStdString();
         ASSERT_EQ(f.prompt.QuestionCount(), 1) << c.name;
         EXPECT_EQ(f.prompt.messages.back().text,
-                  QStringLiteral("The last download stopped at row 3. Continue there, or start again from the first "
-                                 "row?"))
+                  QStringLiteral("The last download to %1 stopped at row 3. Continue there, or start again from the "
+                                 "first row?")
+                      .arg(f.scale.DevicePath()))
             << c.name;
         EXPECT_EQ(f.prompt.lastAnswers,
                   (QStringList{QStringLiteral("Continue at row 3"), QStringLiteral("Start from the first row")}))
             << c.name;
         EXPECT_EQ(f.scale.RecordsReceived() - before, c.recordsSent) << c.name;
         EXPECT_EQ(f.States(), c.states) << c.name;
+    }
+}
+
+// Rows acknowledged by one scale are not in another: going on is offered only for the port, baud rate, layout and code
+// page that failed; anything else starts from the first row without a question.
+TEST(TransferStates, GoingOnIsOfferedOnlyOnTheLineThatFailed)
+{
+    const struct
+    {
+        const char* name;
+        std::function<void(STransferWindow&)> change;
+        bool asked;
+    } cases[] = {
+        {"the same line", [](STransferWindow&) {}, true},
+        {"another baud rate",
+         [](STransferWindow& f) {
+             QComboBox& baud = f.window->BaudSelector();
+             baud.setCurrentIndex((baud.currentIndex() + 1) % baud.count());
+         },
+         false},
+        {"another code page",
+         [](STransferWindow& f) {
+             QComboBox& encoding = f.window->EncodingSelector();
+             encoding.setCurrentIndex((encoding.currentIndex() + 1) % encoding.count());
+         },
+         false},
+    };
+    for (const auto& c : cases) {
+        SScaleOptions refuseThird;
+        refuseThird.refuseRecord = 3;
+        STransferWindow f(refuseThird);
+        ASSERT_EQ(f.Download(), QStringLiteral("Fail!")) << c.name;
+        // Another port, known by its stable name, gets no offer either.
+        SDownloadRequest elsewhere = f.window->Download().Request();
+        EXPECT_EQ(f.window->TransferStates().ResumeRowFor(elsewhere), 2) << c.name;
+        elsewhere.portName = QStringLiteral("/dev/serial/by-id/usb-Other_Adapter-if00-port0");
+        EXPECT_EQ(f.window->TransferStates().ResumeRowFor(elsewhere), -1) << c.name;
+
+        c.change(f);
+        f.scale.SetOptions(STransferWindow::WithPricing({}));
+        const int before = f.scale.RecordsReceived();
+        f.prompt.ChooseNext(0); // continue, if asked
+        EXPECT_EQ(f.Download(), QStringLiteral("Success")) << c.name;
+        EXPECT_EQ(f.prompt.QuestionCount(), c.asked ? 1 : 0) << c.name;
+        EXPECT_EQ(f.scale.RecordsReceived() - before, c.asked ? 2 : 4) << c.name;
     }
 }
 
