@@ -44,10 +44,6 @@ public:
     // strings cost no allocation each.
     void SetSharedUtf16Strings(std::u16string text, std::vector<quint32> starts);
 
-    // Takes the cells of a later part of the same sheet, read into cells of their own, as if they had
-    // been set here after the others. Before shared strings are set.
-    void Append(CSheetCells&& later);
-
     // Orders the cells once all are set; lookups need it.
     void Finish();
 

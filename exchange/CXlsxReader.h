@@ -3,7 +3,7 @@
 #include "exchange/CSheetCells.h"
 #include "exchange/Workbook.h"
 
-// Reads the first sheet of an .xlsx workbook with liborcus's zip archive and XML parser. The parts
+// Reads the first sheet of an .xlsx workbook, streaming its parts from the archive into the XML parser. The parts
 // are found through the package's relationships, so absolute and relative part names both work, and
 // cells hold shared strings, inline strings, numbers, booleans, formula results or errors.
 //
