@@ -285,12 +285,6 @@ void ReadFirstSheet(const CWorkbookPackage& package, CSheetCells& cells, const S
 
 } // namespace
 
-COdsReader::COdsReader(const SImportLimits& limits)
-    : m_limits(limits)
-{
-    m_cells.SetColumnLimit(limits.maxColumns);
-}
-
 bool COdsReader::Load(const QString& path)
 {
     m_cells.Clear();

@@ -12,8 +12,8 @@
 
 // The cells of one sheet that hold a value, for readers that load a whole sheet. Cells are kept in
 // one flat list and their texts as UTF-8 in one buffer, so that a sheet of a million cells costs a few
-// large allocations rather than several per cell; a text becomes UTF-16 only when Cell() hands it out,
-// which the rows of a table do on several threads. Finish() orders the cells by row for lookups.
+// large allocations rather than several per cell; a text becomes UTF-16 only when Cell() hands it out.
+// Finish() orders the cells by row for lookups.
 class CSheetCells
 {
 public:

@@ -423,12 +423,6 @@ void ReadFirstSheet(const CWorkbookPackage& package, CSheetCells& cells)
 
 } // namespace
 
-CXlsxReader::CXlsxReader(const SImportLimits& limits)
-    : m_limits(limits)
-{
-    m_cells.SetColumnLimit(limits.maxColumns);
-}
-
 bool CXlsxReader::Load(const QString& path)
 {
     m_cells.Clear();

@@ -478,13 +478,15 @@ TEST(OdsReader, RepeatsStayWithinTheSheet)
         "<table:table-row table:number-rows-repeated=\"1048577\">" + cell + "</table:table-row>";
     const QByteArray pastColumns =
         "<table:table-row><table:table-cell table:number-columns-repeated=\"16384\"/>" + cell + "</table:table-row>";
-    for (const QByteArray& rows : {pastRows, pastColumns}) {
+    for (const auto& [rows, bound] :
+         {std::pair(pastRows, "1,048,576 rows"), std::pair(pastColumns, "16,384 columns")}) {
         const QString path = dir.filePath(QStringLiteral("past.ods"));
         ASSERT_TRUE(WriteFile(path, Ods(OdsContent(rows))));
         std::unique_ptr<IWorkbookReader> reader = CreateWorkbookReader(EWorkbookFormat::Ods);
         EXPECT_FALSE(reader->Load(path));
         EXPECT_TRUE(reader->ErrorString().contains(QStringLiteral("outside the sheet")))
             << reader->ErrorString().toStdString();
+        EXPECT_TRUE(reader->ErrorString().contains(QLatin1String(bound))) << reader->ErrorString().toStdString();
     }
     // A million repeats of a row with values count in full, but only the rows Import could take are kept.
     const QString many = dir.filePath(QStringLiteral("many.ods"));
