@@ -6,6 +6,7 @@
 #include <libxml/parser.h>
 #include <libxml/xmlerror.h>
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -120,6 +121,7 @@ struct CXmlSaxParser::SCallbacks
             xmlStopParser(parser.m_context);
         }
     }
+    static void DocumentEnd(void* user) { Parser(user).m_ended = true; }
     static void Error(void* user, xmlErrorPtr error)
     {
         // Warnings and namespace errors (an undeclared prefix) leave the document readable.
@@ -154,13 +156,16 @@ void CXmlSaxParser::Parse(const char* bytes, size_t size)
         callbacks.cdataBlock = &SCallbacks::Characters;
         callbacks.getEntity = &SCallbacks::Entity;
         callbacks.internalSubset = &SCallbacks::DocumentType;
+        callbacks.endDocument = &SCallbacks::DocumentEnd;
         callbacks.serror = &SCallbacks::Error;
         // The document's first bytes tell its encoding.
         m_context = xmlCreatePushParserCtxt(&callbacks, this, bytes, int(size), nullptr);
         if (!m_context)
             throw std::bad_alloc();
-        // Entities are replaced so that "&amp;" in an attribute reads as "&" (only the five exist).
-        xmlCtxtUseOptions(m_context, XML_PARSE_NONET | XML_PARSE_NOENT);
+        // Entities are replaced so that "&amp;" in an attribute reads as "&" (only the five exist). A workbook's
+        // parts are UTF-8 (or UTF-16, told by their first bytes) whatever their declaration says, as spreadsheet
+        // programs write and read them.
+        xmlCtxtUseOptions(m_context, XML_PARSE_NONET | XML_PARSE_NOENT | XML_PARSE_IGNORE_ENC);
         return;
     }
     xmlParseChunk(m_context, bytes, int(size), 0);
@@ -172,12 +177,16 @@ void CXmlSaxParser::Finish()
         Parse(nullptr, 0);
     if (!m_fault)
         xmlParseChunk(m_context, nullptr, 0, 1);
+    // The parser stops quietly on some faults (bytes its decoder cannot take): a document it did not read
+    // to its end is never taken for a sound one.
+    if (!m_ended)
+        SetFault(StringId::XmlMalformed);
 }
 
 void CXmlSaxParser::SetFault(unsigned what)
 {
     if (!m_fault)
-        m_fault = SXmlFault{what, quint64(xmlByteConsumed(m_context))};
+        m_fault = SXmlFault{what, quint64(std::max(xmlByteConsumed(m_context), 0L))};
 }
 
 template <typename Event>

@@ -83,5 +83,6 @@ private:
     IXmlHandler& m_handler;
     _xmlParserCtxt* m_context = nullptr;
     std::optional<SXmlFault> m_fault;
+    bool m_ended = false; // the parser read the document to its end
     std::exception_ptr m_handlerFailure;
 };

@@ -161,6 +161,7 @@ const SFaultyXml kFaultyXml[] = {
     {"<a><b>", "a document that does not end with a tag"},
     {"<a><b/>  ", "a document that does not end with a tag"},
     {"<!DOCTYPE a SYSTEM \"http://127.0.0.1:9/a.dtd\"><a>&x;</a>", "an undefined entity"},
+    {"<!DOCTYPE a [<!ENTITY x SYSTEM \"file:///etc/hostname\">]><a>&x;</a>", "a document type with an internal subset"},
 };
 
 // Each document as the sheet of an .xlsx: a sound one reads, a faulty one is refused naming the fault, the
@@ -230,6 +231,10 @@ TEST(XmlSaxParser, PiecesGiveWhatTheWholeDocumentGives)
     const std::string longRun = "<a b=\"" + std::string(90, 'v') + "&amp;\"><!--" + std::string(150, '-') + " -->" +
                                 std::string(200, 't') + "<![CDATA[" + std::string(120, ']') + "]]></a>";
     documents.push_back(longRun);
+    // References read as their characters, in text and in attributes alike.
+    CEventRecord record;
+    EXPECT_FALSE(ParseInPieces("<x:a xmlns:x=\"u\" b=\"1 &amp; &lt;2&gt; &#65;\">&quot;&#x42;&amp;</x:a>", 5, record));
+    EXPECT_EQ(record.events, "<x:a b=1 & <2> A>\"B&</x:a>");
     for (const std::string_view xml : documents) {
         CEventRecord whole;
         const std::optional<SXmlFault> wholeFault = ParseInPieces(xml, std::max<size_t>(xml.size(), 1), whole);
@@ -384,7 +389,7 @@ TEST(WorkbookReaders, RefusePackagesWhosePartsContradictWhatTheyDeclare)
     ExpectNumber(*Load(EWorkbookFormat::Xlsx, sound), 0, 0, 1);
 }
 
-// A large part is checked while it unpacks. When its archive turns out damaged, that is what the reader
+// A large part is parsed while it unpacks. When its archive turns out damaged, that is what the reader
 // reports, not the fault the check found in the bytes unpacked before.
 TEST(WorkbookReaders, ADamagedLargePartIsReportedAsDamagedRatherThanAsFaultyXml)
 {
@@ -626,7 +631,7 @@ TEST(XlsWriter, SmallWorkbookReadsBack)
 namespace {
 
 // Sheet data of `rows` rows of four cells (a number, an inline text, a text with a reference and an
-// escape, and a plain value), some 5 MB for 40,000 rows: large enough to be read in two halves.
+// escape, and a plain value), some 5 MB for 40,000 rows: many pieces of the parser's input.
 QByteArray LargeSheetData(int rows, bool numberedRows = true)
 {
     QByteArray data;
@@ -644,8 +649,8 @@ QByteArray LargeSheetData(int rows, bool numberedRows = true)
 
 } // namespace
 
-// A large sheet is read in two halves side by side; what it reads must be what reading it whole gives,
-// also where the second half cannot stand on its own.
+// A large sheet is parsed in many pieces as it unpacks; what it reads must be what a small sheet gives,
+// also for rows without their numbers and a row given twice.
 TEST(WorkbookReaders, ALargeSheetReadsAsAWholeOneDoes)
 {
     using namespace HandMadePackage;
@@ -674,7 +679,7 @@ TEST(WorkbookReaders, ALargeSheetReadsAsAWholeOneDoes)
         unnumbered, Zip(XlsxParts(Deflated("xl/worksheets/sheet1.xml", SheetXml(LargeSheetData(kRows, false)))))));
     expectRows(*Load(EWorkbookFormat::Xlsx, unnumbered), kRows, "unnumbered");
 
-    // A row given twice, once in each half: its later cells win, as read whole.
+    // A row given twice, far apart: its later cells win.
     const QString twice = dir.filePath(QStringLiteral("twice.xlsx"));
     QByteArray twiceData = LargeSheetData(kRows);
     twiceData += "<row r=\"3\"><c r=\"B3\" t=\"inlineStr\"><is><t>later</t></is></c></row>";
