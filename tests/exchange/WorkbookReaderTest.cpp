@@ -231,6 +231,14 @@ TEST(XmlSaxParser, PiecesGiveWhatTheWholeDocumentGives)
     const std::string longRun = "<a b=\"" + std::string(90, 'v') + "&amp;\"><!--" + std::string(150, '-') + " -->" +
                                 std::string(200, 't') + "<![CDATA[" + std::string(120, ']') + "]]></a>";
     documents.push_back(longRun);
+    // A part whose bytes the decoder cannot take (half a surrogate pair in UTF-16) is refused, not read cut
+    // short; and a declared encoding is not taken up (the bytes read as UTF-8).
+    const char utf16[] = "\xFF\xFE<\0a\0>\0\x00\xD8<\0/\0a\0>\0";
+    CEventRecord cut;
+    EXPECT_TRUE(ParseInPieces(std::string_view(utf16, sizeof utf16 - 1), 64, cut));
+    CEventRecord declared;
+    EXPECT_FALSE(ParseInPieces("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><a>\xC3\xA4</a>", 64, declared));
+    EXPECT_EQ(declared.events, "<:a>\xC3\xA4</:a>");
     // References read as their characters, in text and in attributes alike.
     CEventRecord record;
     EXPECT_FALSE(ParseInPieces("<x:a xmlns:x=\"u\" b=\"1 &amp; &lt;2&gt; &#65;\">&quot;&#x42;&amp;</x:a>", 5, record));
