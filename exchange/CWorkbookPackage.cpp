@@ -12,7 +12,7 @@
 
 namespace {
 
-// Parts are unpacked and parsed this much at a time.
+// Parts are unpacked this much at a time where the XML parser does not set the pace.
 constexpr size_t kChunk = size_t(64) << 10;
 
 // A zip archive whose bytes contradict what it says of them.
@@ -102,14 +102,63 @@ quint64 CWorkbookPackage::DeclaredSize(const std::string& name) const
     return zip_stat(m_archive, name.c_str(), ZIP_FL_ENC_RAW, &entry) == 0 ? entry.size : 0;
 }
 
-bool CWorkbookPackage::Unpack(const std::string& name, bool required,
-                              const std::function<void(const char*, size_t)>& take) const
+// A part as it unpacks: libzip checks its checksum when it ends; its size is held to the declaration here,
+// read by read, so that a part that unpacks to more is stopped as soon as it does.
+class CWorkbookPackage::CPartReader
+{
+public:
+    CPartReader(const std::string& name, zip_file_t* file, quint64 size)
+        : m_name(name)
+        , m_file(file, &zip_fclose)
+        , m_size(size)
+    {
+        if (!m_file)
+            throw CZipDamage(MessageString(StringId::ZipPartNotUnpacked).arg(Name(name)));
+    }
+
+    // Throws CZipDamage.
+    size_t Read(char* into, size_t size)
+    {
+        const zip_int64_t read = zip_fread(m_file.get(), into, size);
+        if (read < 0) {
+            const bool whole =
+                m_unpacked == m_size && zip_error_code_zip(zip_file_get_error(m_file.get())) == ZIP_ER_CRC;
+            throw CZipDamage(
+                MessageString(whole ? StringId::ZipPartChecksum : StringId::ZipPartNotUnpacked).arg(Name(m_name)));
+        }
+        m_unpacked += quint64(read);
+        if (m_unpacked > m_size)
+            throw CZipDamage(MessageString(StringId::ZipPartUnpacksMore).arg(Name(m_name), QString::number(m_size)));
+        if (read == 0 && m_unpacked < m_size)
+            throw CZipDamage(MessageString(StringId::ZipPartUnpacksFewer)
+                                 .arg(Name(m_name), QString::number(m_unpacked), QString::number(m_size)));
+        return size_t(read);
+    }
+
+    // Reads what is left, for its size and checksum.
+    void ReadToEnd()
+    {
+        std::unique_ptr<char[]> chunk(new char[kChunk]);
+        while (Read(chunk.get(), kChunk) > 0) {
+        }
+    }
+
+    quint64 Unpacked() const { return m_unpacked; }
+
+private:
+    std::string m_name;
+    std::unique_ptr<zip_file_t, int (*)(zip_file_t*)> m_file;
+    quint64 m_size;
+    quint64 m_unpacked = 0;
+};
+
+std::unique_ptr<CWorkbookPackage::CPartReader> CWorkbookPackage::OpenPart(const std::string& name, bool required) const
 {
     const zip_int64_t index = zip_name_locate(m_archive, name.c_str(), ZIP_FL_ENC_RAW);
     if (index < 0) {
         if (required)
             throw CPackageError(MessageString(StringId::PartMissing).arg(Name(name)));
-        return false;
+        return nullptr;
     }
     zip_stat_t entry;
     if (zip_stat_index(m_archive, zip_uint64_t(index), ZIP_FL_ENC_RAW, &entry) != 0)
@@ -120,55 +169,33 @@ bool CWorkbookPackage::Unpack(const std::string& name, bool required,
                              .arg(Name(name), QString::number(entry.comp_size), QString::number(entry.size)));
     if (entry.comp_method != ZIP_CM_STORE && entry.comp_method != ZIP_CM_DEFLATE)
         throw CPackageError(MessageString(StringId::PartPackedUnknown).arg(Name(name)));
-    const std::unique_ptr<zip_file_t, int (*)(zip_file_t*)> file(zip_fopen_index(m_archive, zip_uint64_t(index), 0),
-                                                                 &zip_fclose);
-    if (!file)
-        throw CZipDamage(MessageString(StringId::ZipPartNotUnpacked).arg(Name(name)));
-    // libzip checks the checksum when the part ends; the size is held to its declaration here, chunk by chunk,
-    // so that a part that unpacks to more is stopped as soon as it does.
-    std::unique_ptr<char[]> chunk(new char[kChunk]);
-    quint64 unpacked = 0;
-    for (;;) {
-        const zip_int64_t read = zip_fread(file.get(), chunk.get(), kChunk);
-        if (read == 0)
-            break;
-        if (read < 0) {
-            const bool whole =
-                unpacked == entry.size && zip_error_code_zip(zip_file_get_error(file.get())) == ZIP_ER_CRC;
-            throw CZipDamage(
-                MessageString(whole ? StringId::ZipPartChecksum : StringId::ZipPartNotUnpacked).arg(Name(name)));
-        }
-        unpacked += quint64(read);
-        if (unpacked > entry.size)
-            throw CZipDamage(MessageString(StringId::ZipPartUnpacksMore).arg(Name(name), QString::number(entry.size)));
-        take(chunk.get(), size_t(read));
-    }
-    if (unpacked < entry.size)
-        throw CZipDamage(MessageString(StringId::ZipPartUnpacksFewer)
-                             .arg(Name(name), QString::number(unpacked), QString::number(entry.size)));
-    return true;
+    return std::make_unique<CPartReader>(name, zip_fopen_index(m_archive, zip_uint64_t(index), 0), entry.size);
 }
 
 QByteArray CWorkbookPackage::Part(const std::string& name, bool required) const
 {
     QByteArray bytes;
-    Unpack(name, required, [&](const char* data, size_t size) { bytes.append(data, qsizetype(size)); });
+    if (const std::unique_ptr<CPartReader> part = OpenPart(name, required)) {
+        std::unique_ptr<char[]> chunk(new char[kChunk]);
+        while (const size_t read = part->Read(chunk.get(), kChunk))
+            bytes.append(chunk.get(), qsizetype(read));
+    }
     return bytes;
 }
 
 bool CWorkbookPackage::ParseXmlPart(const std::string& name, bool required, IXmlHandler& handler) const
 {
-    CXmlSaxParser parser(handler);
-    quint64 size = 0;
-    const bool found = Unpack(name, required, [&](const char* data, size_t length) {
-        parser.Parse(data, length);
-        size += length;
-    });
-    if (!found)
+    const std::unique_ptr<CPartReader> part = OpenPart(name, required);
+    if (!part)
         return false;
-    if (size == 0)
+    CXmlSaxParser parser(handler);
+    parser.Parse([&](char* into, size_t size) { return part->Read(into, size); });
+    // A damaged part is reported before what its XML gives, also when the parser stopped early.
+    if (parser.ReadFailure())
+        std::rethrow_exception(parser.ReadFailure());
+    part->ReadToEnd();
+    if (part->Unpacked() == 0)
         throw CPackageError(MessageString(StringId::PartEmpty).arg(Name(name)));
-    parser.Finish();
     if (const std::optional<SXmlFault>& fault = parser.Fault())
         throw CPackageError(MessageString(StringId::XmlFaultAt)
                                 .arg(MessageString(fault->what), QString::number(fault->byte), Name(name)));

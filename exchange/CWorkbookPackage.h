@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -53,8 +54,9 @@ public:
     bool ParseXmlPart(const std::string& name, bool required, IXmlHandler& handler) const;
 
 private:
-    // Hands the part's bytes to `take` as they unpack, checked against its declared size and checksum.
-    bool Unpack(const std::string& name, bool required, const std::function<void(const char*, size_t)>& take) const;
+    class CPartReader;
+    // The part as it unpacks; null when the package has no such part and it is not required.
+    std::unique_ptr<CPartReader> OpenPart(const std::string& name, bool required) const;
     // Why the archive's declarations cannot be read within the limits; empty when they can.
     QString CheckDeclarations(qint64 fileSize) const;
 

@@ -122,6 +122,25 @@ struct CXmlSaxParser::SCallbacks
         }
     }
     static void DocumentEnd(void* user) { Parser(user).m_ended = true; }
+    // The parser takes a short read for a short document (it looks ahead only within what one read gives),
+    // so each read is filled. A failure to read ends the document there; it is reported before anything the
+    // parser makes of that.
+    static int Read(void* user, char* into, int size)
+    {
+        CXmlSaxParser& parser = Parser(user);
+        size_t filled = 0;
+        try {
+            while (!parser.m_readFailure && filled < size_t(size)) {
+                const size_t read = (*parser.m_read)(into + filled, size_t(size) - filled);
+                if (read == 0)
+                    break;
+                filled += read;
+            }
+        } catch (...) {
+            parser.m_readFailure = std::current_exception();
+        }
+        return int(filled);
+    }
     static void Error(void* user, xmlErrorPtr error)
     {
         // Warnings and namespace errors (an undeclared prefix) leave the document readable.
@@ -135,58 +154,41 @@ CXmlSaxParser::CXmlSaxParser(IXmlHandler& handler)
 {
 }
 
-CXmlSaxParser::~CXmlSaxParser()
+void CXmlSaxParser::Parse(const XmlRead& read)
 {
-    if (m_context)
-        xmlFreeParserCtxt(m_context);
-}
-
-void CXmlSaxParser::Parse(const char* bytes, size_t size)
-{
-    if (m_fault)
-        return;
-    if (!m_context) {
-        xmlSAXHandler callbacks;
-        std::memset(&callbacks, 0, sizeof callbacks);
-        callbacks.initialized = XML_SAX2_MAGIC;
-        callbacks.startElementNs = &SCallbacks::StartElement;
-        callbacks.endElementNs = &SCallbacks::EndElement;
-        callbacks.characters = &SCallbacks::Characters;
-        callbacks.ignorableWhitespace = &SCallbacks::Characters;
-        callbacks.cdataBlock = &SCallbacks::Characters;
-        callbacks.getEntity = &SCallbacks::Entity;
-        callbacks.internalSubset = &SCallbacks::DocumentType;
-        callbacks.endDocument = &SCallbacks::DocumentEnd;
-        callbacks.serror = &SCallbacks::Error;
-        // The document's first bytes tell its encoding.
-        m_context = xmlCreatePushParserCtxt(&callbacks, this, bytes, int(size), nullptr);
-        if (!m_context)
-            throw std::bad_alloc();
-        // Entities are replaced so that "&amp;" in an attribute reads as "&" (only the five exist). A workbook's
-        // parts are UTF-8 (or UTF-16, told by their first bytes) whatever their declaration says, as spreadsheet
-        // programs write and read them.
-        xmlCtxtUseOptions(m_context, XML_PARSE_NONET | XML_PARSE_NOENT | XML_PARSE_IGNORE_ENC);
-        return;
-    }
-    xmlParseChunk(m_context, bytes, int(size), 0);
-}
-
-void CXmlSaxParser::Finish()
-{
+    xmlSAXHandler callbacks;
+    std::memset(&callbacks, 0, sizeof callbacks);
+    callbacks.initialized = XML_SAX2_MAGIC;
+    callbacks.startElementNs = &SCallbacks::StartElement;
+    callbacks.endElementNs = &SCallbacks::EndElement;
+    callbacks.characters = &SCallbacks::Characters;
+    callbacks.ignorableWhitespace = &SCallbacks::Characters;
+    callbacks.cdataBlock = &SCallbacks::Characters;
+    callbacks.getEntity = &SCallbacks::Entity;
+    callbacks.internalSubset = &SCallbacks::DocumentType;
+    callbacks.endDocument = &SCallbacks::DocumentEnd;
+    callbacks.serror = &SCallbacks::Error;
+    m_read = &read;
+    m_context = xmlCreateIOParserCtxt(&callbacks, this, &SCallbacks::Read, nullptr, this, XML_CHAR_ENCODING_NONE);
     if (!m_context)
-        Parse(nullptr, 0);
-    if (!m_fault)
-        xmlParseChunk(m_context, nullptr, 0, 1);
+        throw std::bad_alloc();
+    // Entities are replaced so that "&amp;" in an attribute reads as "&" (only the five exist). A workbook's
+    // parts are UTF-8 (or UTF-16, told by their first bytes) whatever their declaration says, as spreadsheet
+    // programs write and read them.
+    xmlCtxtUseOptions(m_context, XML_PARSE_NONET | XML_PARSE_NOENT | XML_PARSE_IGNORE_ENC);
+    xmlParseDocument(m_context);
     // The parser stops quietly on some faults (bytes its decoder cannot take): a document it did not read
     // to its end is never taken for a sound one.
     if (!m_ended)
         SetFault(StringId::XmlMalformed);
+    xmlFreeParserCtxt(m_context);
+    m_context = nullptr;
 }
 
 void CXmlSaxParser::SetFault(unsigned what)
 {
     if (!m_fault)
-        m_fault = SXmlFault{what, quint64(std::max(xmlByteConsumed(m_context), 0L))};
+        m_fault = SXmlFault{what, m_context ? quint64(std::max(xmlByteConsumed(m_context), 0L)) : 0};
 }
 
 template <typename Event>

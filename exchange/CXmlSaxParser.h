@@ -3,6 +3,7 @@
 #include <QtGlobal>
 
 #include <exception>
+#include <functional>
 #include <optional>
 #include <string_view>
 
@@ -52,25 +53,28 @@ struct SXmlFault
     quint64 byte = 0;  // where the parser found it
 };
 
-// Parses a document handed over in pieces with libxml2, as they are unpacked. The parser takes only XML's
-// five entities and character references: a document type with an internal subset is refused, so no
-// entity can be declared, expanded or fetched from elsewhere, and nothing is ever loaded from the network.
+// Reads up to `size` bytes of a document into `into`; 0 at its end. It may throw: the document then ends
+// there, and the parser's ReadFailure() holds what it threw.
+using XmlRead = std::function<size_t(char* into, size_t size)>;
+
+// Parses a document with libxml2, pulling its bytes as they are unpacked. The parser takes only XML's five
+// entities and character references: a document type with an internal subset is refused, so no entity can
+// be declared, expanded or fetched from elsewhere, and nothing is ever loaded from the network.
 class CXmlSaxParser
 {
 public:
     explicit CXmlSaxParser(IXmlHandler& handler);
-    ~CXmlSaxParser();
     CXmlSaxParser(const CXmlSaxParser&) = delete;
     CXmlSaxParser& operator=(const CXmlSaxParser&) = delete;
 
-    void Parse(const char* bytes, size_t size);
-    // The document ends here.
-    void Finish();
+    void Parse(const XmlRead& read);
 
-    // The first fault of the XML; none when the document is well formed (so far).
+    // The first fault of the XML; none when the document is well formed.
     const std::optional<SXmlFault>& Fault() const { return m_fault; }
     // What the handler threw, if it did.
     std::exception_ptr HandlerFailure() const { return m_handlerFailure; }
+    // What the reading threw, if it did.
+    std::exception_ptr ReadFailure() const { return m_readFailure; }
 
 private:
     struct SCallbacks;
@@ -81,8 +85,10 @@ private:
     void Deliver(const Event& event);
 
     IXmlHandler& m_handler;
-    _xmlParserCtxt* m_context = nullptr;
+    const XmlRead* m_read = nullptr;
+    _xmlParserCtxt* m_context = nullptr; // while parsing
     std::optional<SXmlFault> m_fault;
     bool m_ended = false; // the parser read the document to its end
     std::exception_ptr m_handlerFailure;
+    std::exception_ptr m_readFailure;
 };

@@ -33,13 +33,17 @@ public:
     void Characters(std::string_view text) override { events.append(text); }
 };
 
-// Parses the bytes in pieces of `step` bytes; the whole document when step is its size.
+// Parses the bytes read `step` bytes at a time; the whole document at once when step is its size.
 bool Parse(const char* data, std::size_t size, std::size_t step, CEventRecord& record)
 {
     CXmlSaxParser parser(record);
-    for (std::size_t at = 0; at < size; at += step)
-        parser.Parse(data + at, std::min(step, size - at));
-    parser.Finish();
+    std::size_t at = 0;
+    parser.Parse([&](char* into, std::size_t room) {
+        const std::size_t piece = std::min({step, room, size - at});
+        std::copy_n(data + at, piece, into);
+        at += piece;
+        return piece;
+    });
     return !parser.Fault().has_value();
 }
 

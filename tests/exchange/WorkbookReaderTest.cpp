@@ -136,17 +136,17 @@ const SFaultyXml kFaultyXml[] = {
     {"<a b=\"x&amp;", "an unclosed attribute value"},
     {"<a b='x\"/>", "an unclosed attribute value"},
     {"<a><!-- x", "an unclosed comment"},
-    {"<a><![CDATA[ x ]]", "a document that does not end with a tag"},
+    {"<a><![CDATA[ x ]]", "an unclosed CDATA section"},
     {"<?xml version=\"1.0\"", "XML that is not well formed"},
     {"<?xml version=\"1.0\"<a/>", "XML that is not well formed"},
     {"<?xml version=\"&amp;?><a/>", "XML that is not well formed"},
-    {"<a><!---->", "a document that does not end with a tag"},
-    {"<a><![CDATA[]]>", "a document that does not end with a tag"},
+    {"<a><!---->", "an element that is never closed"},
+    {"<a><![CDATA[]]>", "an element that is never closed"},
     {"<?xml version=\"1.0\"?>", "a document that does not end with a tag"},
     {"<a b=\"1\"<b/>", "XML that is not well formed"},
     {"<a><b", "an unclosed tag"},
     {"<!DOCTYPE a [<!ENTITY x \"y\">]><a/>", "a document type with an internal subset"},
-    {"<a>x&amp;&amp;", "a document that does not end with a tag"},
+    {"<a>x&amp;&amp;", "an element that is never closed"},
     {"<a/>x", "a document that does not end with a tag"},
     {"<a>&bogus;</a>", "an undefined entity"},
     {"<a b=\"&custom;\"/>", "an undefined entity"},
@@ -158,8 +158,8 @@ const SFaultyXml kFaultyXml[] = {
     {"<a><b></a></b>", "an end tag that does not match its start tag"},
     {"<a><b></bb></a>", "an end tag that does not match its start tag"},
     {"<a></a></a>", "a document that does not end with a tag"},
-    {"<a><b>", "a document that does not end with a tag"},
-    {"<a><b/>  ", "a document that does not end with a tag"},
+    {"<a><b>", "an element that is never closed"},
+    {"<a><b/>  ", "an element that is never closed"},
     {"<!DOCTYPE a SYSTEM \"http://127.0.0.1:9/a.dtd\"><a>&x;</a>", "an undefined entity"},
     {"<!DOCTYPE a [<!ENTITY x SYSTEM \"file:///etc/hostname\">]><a>&x;</a>", "a document type with an internal subset"},
 };
@@ -214,9 +214,13 @@ public:
 std::optional<SXmlFault> ParseInPieces(std::string_view xml, size_t step, CEventRecord& record)
 {
     CXmlSaxParser parser(record);
-    for (size_t at = 0; at < xml.size(); at += step)
-        parser.Parse(xml.data() + at, std::min(step, xml.size() - at));
-    parser.Finish();
+    size_t at = 0;
+    parser.Parse([&](char* into, size_t size) {
+        const size_t piece = std::min({step, size, xml.size() - at});
+        std::copy_n(xml.data() + at, piece, into);
+        at += piece;
+        return piece;
+    });
     return parser.Fault();
 }
 
