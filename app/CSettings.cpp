@@ -1,10 +1,14 @@
 #include "app/CSettings.h"
 
 #include "app/SettingsFileFormat.h"
+#include "app/StringTable.h"
+#include "download/TransferSettings.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QSettings>
+
+#include <limits>
 
 namespace {
 
@@ -13,17 +17,22 @@ struct SSettingKey
     ESetting key;
     const char* name;
     int defaultValue;
+    int lowest; // a stored value outside [lowest, highest] reads as the default
+    int highest;
 };
 
+constexpr int kAnyInt = std::numeric_limits<int>::max();
+
 constexpr SSettingKey kKeys[] = {
-    {ESetting::Language, "Language", -1},
-    {ESetting::Port, "PORT", 0},
-    {ESetting::Bps, "BPS", 1},
-    {ESetting::PluMode, "PLUMODE", 1},
-    {ESetting::LimMode, "LIMMODE", 0},
-    {ESetting::PortName, "PORTNAME", 0},
-    {ESetting::Retries, "RETRIES", 0},
-    {ESetting::AckTimeout, "ACKTIMEOUT", 3000},
+    {ESetting::Language, "Language", -1, -kAnyInt, kAnyInt},
+    {ESetting::Port, "PORT", 0, -kAnyInt, kAnyInt},
+    // The baud selector's entries (LineChoices::BaudRates: 4800 to 115200).
+    {ESetting::Bps, "BPS", 1, 0, 6},
+    {ESetting::PluMode, "PLUMODE", 1, 0, 1},
+    {ESetting::LimMode, "LIMMODE", 0, 0, 1},
+    {ESetting::PortName, "PORTNAME", 0, 0, 0},
+    {ESetting::Retries, "RETRIES", 0, 0, STransferSettings::kMaxRetries},
+    {ESetting::AckTimeout, "ACKTIMEOUT", 3000, STransferSettings::kMinTimeoutMs, STransferSettings::kMaxTimeoutMs},
 };
 
 const SSettingKey& Entry(ESetting key)
@@ -48,47 +57,76 @@ QString ApplicationName()
 CSettings::CSettings()
     : m_store(std::make_unique<QSettings>(TalvexSettingsFormat(), QSettings::UserScope, QStringLiteral("Talvex"),
                                           ApplicationName()))
+    , m_tooLarge(QFileInfo(m_store->fileName()).size() > kMaxSettingsFileBytes)
 {
 }
 
 CSettings::CSettings(const QString& filePath)
     : m_store(std::make_unique<QSettings>(filePath, TalvexSettingsFormat()))
+    , m_tooLarge(QFileInfo(m_store->fileName()).size() > kMaxSettingsFileBytes)
 {
 }
 
 CSettings::~CSettings() = default;
 
+QVariant CSettings::Value(ESetting key) const
+{
+    if (m_tooLarge) {
+        const auto kept = m_session.find(key);
+        return kept == m_session.end() ? QVariant() : kept->second;
+    }
+    return m_store->value(FullKey(key));
+}
+
+void CSettings::SetValue(ESetting key, const QVariant& value)
+{
+    // The file that was not read is not overwritten either: the value lasts for this run.
+    if (m_tooLarge)
+        m_session[key] = value;
+    else
+        m_store->setValue(FullKey(key), value);
+}
+
 int CSettings::ReadInt(ESetting key) const
 {
-    const QVariant value = m_store->value(FullKey(key));
     bool ok = false;
-    const int number = value.toString().trimmed().toInt(&ok);
-    return ok ? number : DefaultValue(key);
+    const int number = Value(key).toString().trimmed().toInt(&ok);
+    const SSettingKey& entry = Entry(key);
+    return ok && number >= entry.lowest && number <= entry.highest ? number : entry.defaultValue;
 }
 
 void CSettings::WriteInt(ESetting key, int value)
 {
-    m_store->setValue(FullKey(key), value);
+    SetValue(key, value);
 }
 
 QString CSettings::ReadString(ESetting key) const
 {
-    return m_store->value(FullKey(key)).toString();
+    return Value(key).toString();
 }
 
 void CSettings::WriteString(ESetting key, const QString& value)
 {
-    m_store->setValue(FullKey(key), value);
+    SetValue(key, value);
 }
 
 bool CSettings::Contains(ESetting key) const
 {
-    return m_store->contains(FullKey(key));
+    return Value(key).isValid();
 }
 
 void CSettings::Sync()
 {
-    m_store->sync();
+    if (!m_tooLarge)
+        m_store->sync();
+}
+
+QString CSettings::LoadProblem() const
+{
+    if (!m_tooLarge)
+        return QString();
+    return MessageString(StringId::SettingsTooLarge)
+        .arg(FilePath(), MessageString(StringId::MegabyteCount).arg(kMaxSettingsFileBytes >> 20));
 }
 
 QString CSettings::FilePath() const

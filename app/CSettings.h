@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QString>
+#include <QVariant>
 
+#include <map>
 #include <memory>
 
 class QSettings;
@@ -33,7 +35,8 @@ public:
     CSettings(const CSettings&) = delete;
     CSettings& operator=(const CSettings&) = delete;
 
-    // A value that is missing or not an integer reads as the key's default.
+    // A value that is missing, not an integer or outside the key's range (a baud index the selector
+    // lacks, retries above 9, a time-out above 60 s) reads as the key's default.
     int ReadInt(ESetting key) const;
     void WriteInt(ESetting key, int value);
     // A missing text reads as empty.
@@ -43,12 +46,19 @@ public:
     void Sync();
 
     QString FilePath() const;
+    // Why the file was not read (it is larger than 1 MB), empty when it was: the defaults are in
+    // force, values written last for this run only, and the file stays as it is.
+    QString LoadProblem() const;
 
     static int DefaultValue(ESetting key);
     static QString KeyName(ESetting key);
 
 private:
     QString FullKey(ESetting key) const;
+    QVariant Value(ESetting key) const;
+    void SetValue(ESetting key, const QVariant& value);
 
     std::unique_ptr<QSettings> m_store;
+    bool m_tooLarge = false;
+    std::map<ESetting, QVariant> m_session; // what this run wrote when the file was not read
 };

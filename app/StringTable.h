@@ -207,6 +207,17 @@ constexpr unsigned ResumeContinue = 310;
 constexpr unsigned ResumeFromFirst = 311;
 constexpr unsigned TransferLogNotCreated = 312;
 constexpr unsigned TransferLogNotOpened = 313;
+// Number readings, files that are read and written, and the settings file.
+constexpr unsigned CellNotWhole = 340;
+constexpr unsigned CellInvisibleCharacter = 341;
+constexpr unsigned FileIsFolder = 342;
+constexpr unsigned FileIsPipe = 343;
+constexpr unsigned FileIsDevice = 344;
+constexpr unsigned FileIsSocket = 345;
+constexpr unsigned WriteDiskFull = 346;
+constexpr unsigned WritePermissionDenied = 347;
+constexpr unsigned WriteFileReadOnly = 348;
+constexpr unsigned SettingsTooLarge = 349;
 } // namespace StringId
 
 // The text of a string ID in the given language (an LCID): the table of that exact language,

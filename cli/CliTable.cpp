@@ -1,12 +1,16 @@
 #include "cli/CliTable.h"
 
 #include "app/Language.h"
+#include "app/RegularFile.h"
 #include "cli/CliCommands.h"
 #include "download/LineChoices.h"
 #include "exchange/ExchangeCommands.h"
 #include "exchange/PluImport.h"
 
 #include <QTextStream>
+
+#include <cerrno>
+#include <cstdio>
 
 namespace Cli {
 
@@ -97,6 +101,21 @@ void ChooseLanguageLikeTheWindow()
 {
     CSettings stored;
     Language::SetLanguageInForce(Language::ChooseLanguage(stored.ReadInt(ESetting::Language), Language::SystemLcid()));
+    const QString problem = stored.LoadProblem();
+    if (!problem.isEmpty())
+        QTextStream(stderr) << "talvex: " << problem << '\n';
+}
+
+int FinishStandardOutput(const QString& command, int exitCode)
+{
+    errno = 0;
+    const bool flushed = std::fflush(stdout) == 0;
+    const int error = errno;
+    if (flushed && !std::ferror(stdout))
+        return exitCode;
+    PrintError(command, QStringLiteral("cannot write standard output: %1")
+                            .arg(RegularFile::WriteFailureText(error != 0 ? error : EIO)));
+    return kUsageError;
 }
 
 void PrintError(const QString& command, const QString& message)

@@ -77,6 +77,10 @@ bool OpenTableFromArguments(const QString& command, const QCommandLineParser& pa
 // Writes "talvex <command>: <message>" on standard error, the message's lines joined into one.
 void PrintError(const QString& command, const QString& message);
 
+// Flushes standard output; when any of it could not be written (a full disk, a closed pipe), says so
+// and gives kUsageError, else exitCode.
+int FinishStandardOutput(const QString& command, int exitCode);
+
 // Parses a command's arguments. False when the command should end at once, with *exitCode set: after
 // printing the help text (success), or after naming an unknown option or a missing value (usage error).
 bool ParseCommandLine(QCommandLineParser& parser, const QStringList& arguments, const QString& command, int* exitCode);

@@ -1,9 +1,8 @@
 #include "cli/CsvTableWriter.h"
 
+#include "exchange/CReplacingFile.h"
 #include "exchange/PluExport.h"
 #include "plu/CPluTable.h"
-
-#include <QSaveFile>
 
 #include <algorithm>
 #include <vector>
@@ -66,11 +65,11 @@ bool WriteTableAsCsv(const CPluTable& table, const QString& path, QString* error
             Convert(lines, bytes);
     }
     Convert(lines, bytes);
-    QSaveFile file(path);
-    const bool written = file.open(QIODevice::WriteOnly) && file.write(bytes) >= 0;
-    if (!written || !file.commit()) {
+    CReplacingFile file(path);
+    const bool written = file.Begin() && file.Write(bytes);
+    if (!written || !file.Commit()) {
         if (error)
-            *error = QStringLiteral("Cannot write %1: %2").arg(path, file.errorString());
+            *error = QStringLiteral("Cannot write %1: %2").arg(path, file.Error());
         return false;
     }
     return true;

@@ -224,10 +224,10 @@ int RunDownload(const QStringList& arguments)
     const bool tracing = parser.isSet(traceOption);
     if (tracing) {
         QString error;
-        if (!trace.Open(parser.value(traceOption), &error)) {
-            PrintError(command, QStringLiteral("cannot write the trace %1: %2").arg(parser.value(traceOption), error));
-            return kUsageError;
-        }
+        // The trace serves a technician; the download goes on without it.
+        if (!trace.Open(parser.value(traceOption), &error))
+            PrintError(command, QStringLiteral("cannot write the trace %1: %2; the download goes on without it")
+                                    .arg(parser.value(traceOption), error));
     }
 
     const CTransferLog transferLog;
@@ -279,6 +279,9 @@ int RunDownload(const QStringList& arguments)
         loop.exec();
 
     progress.Close();
+    if (!transferLog.Problem().isEmpty())
+        PrintError(command, QStringLiteral("cannot write the transfer log %1: %2; the download went on without it")
+                                .arg(transferLog.Path(), transferLog.Problem()));
     QTextStream out(stdout);
     bool allSucceeded = true;
     for (const auto& download : downloads) {

@@ -30,13 +30,15 @@ int RunPorts(const QStringList& arguments)
     }
 
     const PortDiscovery::PortList ports = PortDiscovery::DiscoverSerialPorts(parser.values(device));
-    QTextStream out(stdout);
-    for (int i = 0; i < ports.size(); ++i)
-        out << i + 1 << '\t' << ports[i].label << '\t' << ports[i].devicePath << '\t'
-            << PortDiscovery::StableNameOf(ports[i]) << '\n';
+    {
+        QTextStream out(stdout);
+        for (int i = 0; i < ports.size(); ++i)
+            out << i + 1 << '\t' << ports[i].label << '\t' << ports[i].devicePath << '\t'
+                << PortDiscovery::StableNameOf(ports[i]) << '\n';
+    }
     if (ports.isEmpty())
         PrintError(command, QStringLiteral("no serial port found"));
-    return kSuccess;
+    return FinishStandardOutput(command, kSuccess);
 }
 
 } // namespace Cli

@@ -87,7 +87,6 @@ int RunRecords(const QStringList& arguments)
             write();
     }
     write();
-    std::fflush(stdout);
     const CRowChecks::SSummary summary = checks.Summary();
     QTextStream(stderr) << QStringLiteral("%1 sendable, %2 skipped, %3 rejected, %4 with warnings, %5 repeated PLU "
                                           "numbers\n")
@@ -96,7 +95,7 @@ int RunRecords(const QStringList& arguments)
                                .arg(summary.rejected)
                                .arg(summary.withWarnings)
                                .arg(summary.repeated);
-    return kSuccess;
+    return FinishStandardOutput(command, kSuccess);
 }
 
 } // namespace Cli

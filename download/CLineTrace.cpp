@@ -1,12 +1,19 @@
 #include "download/CLineTrace.h"
 
+#include "app/RegularFile.h"
+
 #include <QDateTime>
+
+#include <fcntl.h>
 
 bool CLineTrace::Open(const QString& path, QString* error)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    m_file.setFileName(path);
-    if (!m_file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text)) {
+    // Only a regular file, opened without blocking: a pipe in its place would hold the download up.
+    const int fd = RegularFile::Open(path, O_WRONLY | O_CREAT | O_TRUNC, error);
+    if (fd < 0)
+        return false;
+    if (!m_file.open(fd, QIODevice::WriteOnly | QIODevice::Text, QFileDevice::AutoCloseHandle)) {
         if (error)
             *error = m_file.errorString();
         return false;

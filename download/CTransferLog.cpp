@@ -1,8 +1,12 @@
 #include "download/CTransferLog.h"
 
+#include "app/RegularFile.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+
+#include <fcntl.h>
 
 CTransferLog::CTransferLog(QString path)
     : m_path(std::move(path))
@@ -43,8 +47,18 @@ bool CTransferLog::EnsureExists() const
         return true;
     if (!QDir().mkpath(info.absolutePath()))
         return false;
-    QFile file(m_path);
-    return file.open(QIODevice::WriteOnly | QIODevice::Append);
+    QFile file;
+    return OpenForAppending(file);
+}
+
+bool CTransferLog::OpenForAppending(QFile& file) const
+{
+    // Only a regular file, opened without blocking: a pipe in its place would hold the download up.
+    const int fd = RegularFile::Open(m_path, O_WRONLY | O_APPEND | O_CREAT, &m_problem);
+    if (fd < 0)
+        return false;
+    m_problem.clear();
+    return file.open(fd, QIODevice::WriteOnly | QIODevice::Append, QFileDevice::AutoCloseHandle);
 }
 
 bool CTransferLog::Append(const STransferEntry& entry) const
@@ -57,9 +71,9 @@ bool CTransferLog::Append(const STransferEntry& entry) const
         QFile::remove(older);
         QFile::rename(m_path, older);
     }
-    QFile file(m_path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text))
+    QFile file;
+    if (!OpenForAppending(file))
         return false;
     const QByteArray line = Format(entry).toUtf8();
-    return file.write(line) == line.size();
+    return file.write(line) == line.size() && file.flush();
 }

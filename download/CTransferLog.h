@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDateTime>
+#include <QFile>
 #include <QString>
 
 // One download as the transfer log keeps it.
@@ -41,7 +42,12 @@ public:
     // False when the log cannot be written (a download does not fail for that).
     bool Append(const STransferEntry& entry) const;
     static QString Format(const STransferEntry& entry);
+    // Why the log could not be opened last time ("it is a pipe (FIFO), not a file"); empty when it could.
+    QString Problem() const { return m_problem; }
 
 private:
+    bool OpenForAppending(QFile& file) const;
+
     QString m_path;
+    mutable QString m_problem;
 };

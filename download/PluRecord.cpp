@@ -55,6 +55,8 @@ QString ReadingFault(TextNumbers::ECellReading reading, unsigned titleId, const 
         return MessageString(StringId::CellNotANumber).arg(MessageString(titleId), QuoteInMarks(cell));
     case TextNumbers::ECellReading::Ambiguous:
         return MessageString(StringId::CellAmbiguous).arg(MessageString(titleId), QuoteInMarks(cell));
+    case TextNumbers::ECellReading::NotWhole:
+        return MessageString(StringId::CellNotWhole).arg(MessageString(titleId), QuoteInMarks(cell));
     }
     return QString();
 }
@@ -95,6 +97,13 @@ void PutText(QByteArray& record, const SPluField& field, int column, const QStri
             field.field == EPluField::GoodsId
                 ? MessageString(StringId::CellTextCutQuoted).arg(name, Quote(cell), QString::number(field.recordWidth))
                 : MessageString(StringId::CellTextCut).arg(name).arg(field.recordWidth));
+    }
+    const int invisible = InvisibleCharacter(QStringView(cell).left(field.codeUnits));
+    if (invisible >= 0) {
+        result.warningColumns.append(column);
+        result.warnings.append(MessageString(StringId::CellInvisibleCharacter)
+                                   .arg(MessageString(field.titleId),
+                                        QStringLiteral("U+%1").arg(invisible, 4, 16, QLatin1Char('0')).toUpper()));
     }
     if (text.lacking) {
         result.warningColumns.append(column);

@@ -32,7 +32,7 @@ STextFieldBytes EncodeTextField(QStringView cell, int units, int width, int code
     if (taken.size() < cell.size() && !taken.isEmpty() && taken.back().isHighSurrogate() &&
         cell[taken.size()].isLowSurrogate())
         taken.chop(1);
-    const auto isControl = [](QChar c) { return c.unicode() < 0x20 || c.unicode() == 0x7F; };
+    const auto isControl = [](QChar c) { return c.unicode() < 0x20 || (c.unicode() >= 0x7F && c.unicode() <= 0x9F); };
     // Most texts hold no control character and are converted without a copy.
     QString withSpaces;
     QStringView text = taken;
@@ -47,4 +47,14 @@ STextFieldBytes EncodeTextField(QStringView cell, int units, int width, int code
     field.cut = taken.size() < cell.size() || encoded.unitsEncoded < text.size();
     field.lacking = encoded.replaced;
     return field;
+}
+
+int InvisibleCharacter(QStringView text)
+{
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if ((u >= 0x200B && u <= 0x200F) || u == 0x2028 || u == 0x2029 || u == 0xFEFF)
+            return u;
+    }
+    return -1;
 }

@@ -18,6 +18,10 @@ struct STextFieldBytes
 };
 
 // The cell's first `units` UTF-16 code units in the code page, cut between characters to at most
-// `width` bytes. Control characters (U+0000 to U+001F, U+007F) go as spaces: CR, LF and STX frame the
-// record, and a line break typed into a spreadsheet cell must not end it.
+// `width` bytes. Control characters (C0 and C1: U+0000 to U+001F, U+007F to U+009F) go as spaces: CR,
+// LF and STX frame the record, and a line break typed into a spreadsheet cell must not end it.
 STextFieldBytes EncodeTextField(QStringView cell, int units, int width, int codePage);
+
+// The first invisible format character of the text (U+200B to U+200F, U+2028, U+2029, U+FEFF), or -1.
+// They go to the scale as they are, but the user cannot see them in the grid.
+int InvisibleCharacter(QStringView text);

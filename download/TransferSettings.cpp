@@ -7,9 +7,8 @@
 STransferSettings ReadTransferSettings(const CSettings& settings)
 {
     STransferSettings values;
-    values.retries = std::clamp(settings.ReadInt(ESetting::Retries), 0, STransferSettings::kMaxRetries);
-    values.ackTimeoutMs = std::clamp(settings.ReadInt(ESetting::AckTimeout), STransferSettings::kMinTimeoutMs,
-                                     STransferSettings::kMaxTimeoutMs);
+    values.retries = settings.ReadInt(ESetting::Retries);
+    values.ackTimeoutMs = settings.ReadInt(ESetting::AckTimeout);
     return values;
 }
 

@@ -13,6 +13,6 @@ struct STransferSettings
     int ackTimeoutMs = 0; // how long each answer may take
 };
 
-// The stored values; one outside its range reads as the nearest value allowed.
+// The stored values; one outside its range reads as its default (CSettings checks the ranges).
 STransferSettings ReadTransferSettings(const CSettings& settings);
 void WriteTransferSettings(CSettings& settings, const STransferSettings& values);

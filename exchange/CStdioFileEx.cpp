@@ -102,6 +102,8 @@ bool CStdioFileEx::Open(const QString& path, unsigned flags)
 {
     Close();
     m_unicodeMark = false;
+    m_bigEndian = false;
+    m_markBytes = 0;
     m_readError = false;
     m_errorString.clear();
     const QByteArray encodedPath = QFile::encodeName(path);
@@ -144,16 +146,43 @@ void CStdioFileEx::ProbeMark(const QByteArray& encodedPath)
     std::FILE* probe = OpenStream(encodedPath, kModeRead);
     if (!probe)
         return;
-    unsigned char mark[2] = {0, 0};
-    const size_t count = std::fread(mark, 1, 2, probe);
+    unsigned char head[kUtf16ProbeBytes];
+    const size_t count = std::fread(head, 1, sizeof head, probe);
     std::fclose(probe);
     if (count < 2)
         return;
-    const unsigned value = mark[0] | (unsigned(mark[1]) << 8);
-    if (value == 0xFEFF)
+    const unsigned value = head[0] | (unsigned(head[1]) << 8);
+    if (value == 0xFEFF) {
         m_unicodeMark = true;
-    else if (value == 0xBBEF)
+        m_markBytes = 2;
+    } else if (value == 0xBBEF) {
         m_codePage = CodePage::kUtf8;
+    } else {
+        DetectUtf16WithoutMark(head, count);
+    }
+}
+
+// A file saved as UTF-16 without a mark: its text is mostly ASCII (the header, the numbers), so that in
+// at least half of the byte pairs one byte is 0 and the other not, and never the other way round; the
+// 0 comes second in little-endian files and first in big-endian ones. A NUL byte here and there in
+// 8-bit text does not make that pattern.
+void CStdioFileEx::DetectUtf16WithoutMark(const unsigned char* head, size_t count)
+{
+    const size_t pairs = count / 2;
+    size_t zeroSecond = 0;
+    size_t zeroFirst = 0;
+    for (size_t i = 0; i < pairs; ++i) {
+        const bool firstZero = head[2 * i] == 0;
+        const bool secondZero = head[2 * i + 1] == 0;
+        zeroSecond += !firstZero && secondZero;
+        zeroFirst += firstZero && !secondZero;
+    }
+    if (zeroSecond * 2 >= pairs && zeroFirst == 0) {
+        m_unicodeMark = true;
+    } else if (zeroFirst * 2 >= pairs && zeroSecond == 0) {
+        m_unicodeMark = true;
+        m_bigEndian = true;
+    }
 }
 
 // A spreadsheet program on Linux saves CSV as UTF-8 without a mark. Text in the 8-bit code pages
@@ -263,7 +292,7 @@ bool CStdioFileEx::ReadString(QString& line)
         return false;
     if (m_unicodeMark && m_position == 0) {
         // Drop the mark.
-        for (int i = 0; i < 2 && FillBuffer(); ++i) {
+        for (int i = 0; i < m_markBytes && FillBuffer(); ++i) {
             ++m_bufferPos;
             ++m_position;
         }
@@ -287,7 +316,7 @@ bool CStdioFileEx::ReadUnicodeLine(QString& line)
             break; // an odd byte at the end of the file is not a character
         const unsigned char high = static_cast<unsigned char>(m_buffer[m_bufferPos++]);
         ++m_position;
-        const char16_t unit = char16_t(low | (high << 8));
+        const char16_t unit = m_bigEndian ? char16_t(high | (low << 8)) : char16_t(low | (high << 8));
         const bool skip = m_skipLineFeed && unit == u'\n';
         m_skipLineFeed = false;
         if (skip)
@@ -320,9 +349,7 @@ bool CStdioFileEx::ReadEightBitLine(QString& line)
                 return false;
         }
     }
-    const qsizetype nul = bytes.indexOf('\0');
-    if (nul >= 0)
-        bytes.truncate(nul);
+    // A NUL byte is a character like any other control character: the text after it is the line's too.
     line = CodePage::Decode(bytes, EffectiveCodePage());
     return true;
 }

@@ -36,7 +36,8 @@ public:
     CStdioFileEx& operator=(const CStdioFileEx&) = delete;
 
     // Opens the file. For reading in text mode it first looks at the file's first bytes: FF FE makes
-    // it a UTF-16 file (read in binary), EF BB makes the code page UTF-8. A file without a mark whose
+    // it a UTF-16 file (read in binary), EF BB makes the code page UTF-8; bytes that pair up as UTF-16
+    // text does, without a mark, make it a UTF-16 file of that byte order. A file without a mark whose
     // bytes are all well-formed UTF-8, some of them not ASCII, is read as UTF-8 when the code page is
     // the default. False when the file cannot be opened; ErrorString() says why.
     bool Open(const QString& path, unsigned flags);
@@ -63,6 +64,7 @@ public:
 
 private:
     void ProbeMark(const QByteArray& encodedPath);
+    void DetectUtf16WithoutMark(const unsigned char* head, size_t count);
     bool LooksLikeUtf8(const QByteArray& encodedPath);
     bool FillBuffer();
     bool ReadLineBytes(QByteArray& bytes);
@@ -72,7 +74,12 @@ private:
     void SetErrorFromErrno(unsigned pattern);
 
     std::FILE* m_file = nullptr;
-    bool m_unicodeMark = false;
+    // How many of a file's first bytes show whether it is UTF-16 without a mark.
+    static constexpr size_t kUtf16ProbeBytes = 4096;
+
+    bool m_unicodeMark = false; // read as UTF-16, with or without a mark
+    bool m_bigEndian = false;   // UTF-16 without a mark, most significant byte first
+    int m_markBytes = 0;        // the mark's bytes, dropped before the first line
     unsigned m_flags = 0;
     int m_codePage = kDefaultCodePage;
 

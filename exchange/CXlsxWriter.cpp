@@ -1,10 +1,16 @@
 #include "exchange/CXlsxWriter.h"
 
+#include "app/RegularFile.h"
 #include "app/StringTable.h"
 #include "exchange/XlsxTextEscapes.h"
 
 #include <QFile>
 
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <mutex>
+#include <unistd.h>
 #include <xlsxwriter.h>
 
 namespace {
@@ -14,6 +20,59 @@ QString LibraryReason(lxw_error error)
     return QString::fromUtf8(lxw_strerror(error));
 }
 
+// libxlsxwriter prints "[ERROR]" lines of its own on standard error when a file cannot be written; the
+// user gets the program's message instead, so standard error points at /dev/null during its calls.
+class CLibraryMessagesSilenced
+{
+public:
+    CLibraryMessagesSilenced()
+        : m_lock(Mutex())
+    {
+        std::fflush(stderr);
+        m_saved = ::dup(STDERR_FILENO);
+        const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (m_saved >= 0 && null >= 0)
+            ::dup2(null, STDERR_FILENO);
+        if (null >= 0)
+            ::close(null);
+    }
+    ~CLibraryMessagesSilenced()
+    {
+        std::fflush(stderr);
+        if (m_saved >= 0) {
+            ::dup2(m_saved, STDERR_FILENO);
+            ::close(m_saved);
+        }
+    }
+    CLibraryMessagesSilenced(const CLibraryMessagesSilenced&) = delete;
+    CLibraryMessagesSilenced& operator=(const CLibraryMessagesSilenced&) = delete;
+
+private:
+    static std::mutex& Mutex()
+    {
+        static std::mutex mutex;
+        return mutex;
+    }
+
+    std::lock_guard<std::mutex> m_lock;
+    int m_saved = -1;
+};
+
+// Why the library could not save, in the program's words: the system's reason when it left one.
+QString SaveFailureReason(int systemError)
+{
+    switch (systemError) {
+    case ENOSPC:
+    case EDQUOT:
+    case EACCES:
+    case EPERM:
+    case EROFS:
+    case EIO:
+    case EFBIG: return RegularFile::WriteFailureText(systemError);
+    default: return MessageString(StringId::WriterWorkbookNotCreated);
+    }
+}
+
 } // namespace
 
 CXlsxWriter::CXlsxWriter(const QString& path)
@@ -21,6 +80,7 @@ CXlsxWriter::CXlsxWriter(const QString& path)
     const QByteArray encodedPath = QFile::encodeName(path);
     lxw_workbook_options options = {};
     options.constant_memory = LXW_TRUE;
+    const CLibraryMessagesSilenced silenced;
     m_workbook = workbook_new_opt(encodedPath.constData(), &options);
     if (!m_workbook)
         m_error = MessageString(StringId::WriterWorkbookNotCreated);
@@ -60,11 +120,17 @@ bool CXlsxWriter::Save()
 {
     if (!m_workbook)
         return false;
-    const lxw_error error = workbook_close(m_workbook);
+    errno = 0;
+    lxw_error error = LXW_NO_ERROR;
+    {
+        const CLibraryMessagesSilenced silenced;
+        error = workbook_close(m_workbook);
+    }
+    const int systemError = errno;
     m_workbook = nullptr;
     m_sheet = nullptr;
     if (error != LXW_NO_ERROR) {
-        m_error = LibraryReason(error);
+        m_error = SaveFailureReason(systemError);
         return false;
     }
     return true;

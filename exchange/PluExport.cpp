@@ -1,35 +1,22 @@
 #include "exchange/PluExport.h"
 
 #include "app/StringTable.h"
-#include "app/SystemErrorText.h"
+#include "exchange/CReplacingFile.h"
 #include "exchange/PluFileLayout.h"
 #include "exchange/PluImport.h"
 #include "plu/CPluTable.h"
 
-#include <QDir>
 #include <QFile>
-#include <QFileInfo>
-#include <QTemporaryFile>
+#include <QTemporaryDir>
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 #include <memory>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
 const QByteArray kXlsSignature = QByteArrayLiteral("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1");
 const QByteArray kXlsxSignature = QByteArrayLiteral("PK\x03\x04");
 
-QString SystemReason()
-{
-    return SystemErrorText(errno);
-}
-
-// Checks that the written file is complete as far as the file system goes: it starts as its format
-// does, and its bytes have reached the disk.
+// Checks that the library wrote a file that starts as its format does.
 bool VerifyWrittenFile(const QString& path, EWorkbookFormat format, QString& reason)
 {
     QFile file(path);
@@ -42,26 +29,7 @@ bool VerifyWrittenFile(const QString& path, EWorkbookFormat format, QString& rea
         reason = MessageString(StringId::ExportIncomplete);
         return false;
     }
-    if (::fsync(file.handle()) != 0) {
-        reason = SystemReason();
-        return false;
-    }
     return true;
-}
-
-// The permissions a new file gets (0666 less the umask), or those of the file it replaces.
-void SetFinalPermissions(const QString& temporaryPath, const QString& targetPath)
-{
-    struct stat existing;
-    mode_t mode = 0;
-    if (::stat(QFile::encodeName(targetPath).constData(), &existing) == 0) {
-        mode = existing.st_mode & 07777;
-    } else {
-        const mode_t mask = ::umask(0);
-        ::umask(mask);
-        mode = 0666 & ~mask;
-    }
-    ::chmod(QFile::encodeName(temporaryPath).constData(), mode);
 }
 
 bool WriteWorkbook(const CPluTable& table, const QString& path, EWorkbookFormat format, QString& reason)
@@ -166,29 +134,23 @@ SExportResult ExportTable(const CPluTable& table, const SExportTarget& target)
             MessageString(StringId::ExportTooManyRows).arg(MessageNumber(table.RowCount()), MessageNumber(maxRows)));
     }
 
-    const QFileInfo targetInfo(target.path);
-    if (targetInfo.isDir())
-        return fail(MessageString(StringId::ExportFolderHasName));
-    const QDir folder = targetInfo.absoluteDir();
-    if (!folder.exists())
-        return fail(MessageString(StringId::ExportNoFolder).arg(folder.path()));
-
-    // The temporary file reserves a unique name beside the target; the writer then replaces it.
-    QTemporaryFile temporary(folder.filePath(QStringLiteral(".%1.XXXXXX").arg(targetInfo.fileName())));
-    if (!temporary.open())
-        return fail(temporary.errorString());
-    const QString temporaryPath = temporary.fileName();
-    temporary.close();
-
+    CReplacingFile file(target.path);
+    if (!file.Begin())
+        return fail(file.Error());
+    // The workbook libraries write to a file of their own; its bytes then reach the target through the
+    // one write that sees a full disk and keeps the old file.
+    const QTemporaryDir scratch;
+    if (!scratch.isValid())
+        return fail(scratch.errorString());
+    const QString scratchPath = scratch.filePath(target.format == EWorkbookFormat::Xls ? QStringLiteral("book.xls")
+                                                                                       : QStringLiteral("book.xlsx"));
     QString reason;
-    if (!WriteWorkbook(table, temporaryPath, target.format, reason))
+    if (!WriteWorkbook(table, scratchPath, target.format, reason))
         return fail(reason);
-    if (!VerifyWrittenFile(temporaryPath, target.format, reason))
+    if (!VerifyWrittenFile(scratchPath, target.format, reason))
         return fail(reason);
-    SetFinalPermissions(temporaryPath, target.path);
-    if (std::rename(QFile::encodeName(temporaryPath).constData(), QFile::encodeName(target.path).constData()) != 0)
-        return fail(SystemReason());
-    temporary.setAutoRemove(false);
+    if (!file.WriteFileContent(scratchPath) || !file.Commit())
+        return fail(file.Error());
     result.ok = true;
     return result;
 }

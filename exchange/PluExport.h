@@ -53,7 +53,7 @@ struct SExportResult
 // (cut to 39 characters), then every row, entry row included, as text cells in the file's column
 // order (Sr.No. is not written; a check mark is written "1" or "0"; empty cells stay empty, and so
 // does the mark of an empty row).
-// The file is written beside the target under a temporary name, checked, and only then renamed over
-// the target, so a failed export leaves an existing file as it was. A table with more rows than the
-// format's sheet holds is refused before anything is written.
+// The file is written as CReplacingFile writes, so a failed export leaves an existing file as it was,
+// a link is written through and a read-only file is refused. A table with more rows than the format's
+// sheet holds is refused before anything is written.
 SExportResult ExportTable(const CPluTable& table, const SExportTarget& target);

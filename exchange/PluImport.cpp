@@ -1,5 +1,6 @@
 #include "exchange/PluImport.h"
 
+#include "app/RegularFile.h"
 #include "app/StringTable.h"
 #include "exchange/CCsvRecordReader.h"
 #include "exchange/CStdioFileEx.h"
@@ -209,6 +210,10 @@ EImportRoute ImportRouteFor(const QString& path)
 SImportResult ReadImportFile(const QString& path, EPluMode mode, ELimitMode limitMode, const SImportLimits& limits)
 {
     const EImportRoute route = ImportRouteFor(path);
+    // Refused before any reader opens it: a pipe would block and a device never end.
+    const QString notRegular = RegularFile::NotRegularReason(path);
+    if (!notRegular.isEmpty())
+        return Failure(CannotRead(path, notRegular));
     // Both are read whole: refused before reading when larger than the bound.
     if ((route == EImportRoute::Text || route == EImportRoute::Xls) && QFileInfo(path).size() > limits.maxFileBytes)
         return Failure(TooLarge(path, limits.maxFileBytes));

@@ -1,5 +1,7 @@
 #include "serial/UucpLock.h"
 
+#include "app/RegularFile.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -7,6 +9,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace UucpLock {
@@ -52,12 +55,18 @@ SLockOwner LiveOwner(const QString& devicePath, const QStringList& lockDirectori
 {
     const QString fileName = LockFileName(devicePath);
     for (const QString& directory : lockDirectories) {
-        QFile lock(QDir(directory).filePath(fileName));
-        if (!lock.open(QIODevice::ReadOnly))
+        // The lock folders are world-writable: a pipe or a device named like a lock file is no lock,
+        // and opening it must not block.
+        const QString path = QDir(directory).filePath(fileName);
+        const int fd = RegularFile::Open(path, O_RDONLY);
+        if (fd < 0)
+            continue;
+        QFile lock;
+        if (!lock.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle))
             continue;
         const qint64 pid = LockPid(lock.read(64));
         if (pid != qint64(::getpid()) && IsAlive(pid))
-            return {pid, lock.fileName()};
+            return {pid, path};
     }
     return {};
 }

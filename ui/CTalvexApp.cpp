@@ -68,6 +68,8 @@ int CTalvexApp::Run(int& argc, char** argv, const DemoPortStarter& startDemoPort
     CTalvexDlg window(settings, prompt, relauncher, RestartArguments(options), windowOptions);
     prompt.SetParent(&window);
     window.show();
+    if (!settings.LoadProblem().isEmpty())
+        prompt.ShowMessage(ApplicationCaption(), settings.LoadProblem(), IPrompt::EIcon::Warning);
     if (options.demo && !windowOptions.providedPort) {
         prompt.ShowMessage(ApplicationCaption(), MessageString(StringId::DemoScaleFailed).arg(demoError),
                            IPrompt::EIcon::Warning);

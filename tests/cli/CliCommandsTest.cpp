@@ -2,9 +2,13 @@
 
 #include "CliRunner.h"
 
+#include <QDir>
 #include <QFile>
 
 #include <gtest/gtest.h>
+
+#include <sys/mount.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -356,6 +360,72 @@ TEST(CliErrors, UsageAndFileErrorsExitWithTwoAndSayWhat)
     // Nothing was written under another name than the one given.
     EXPECT_FALSE(QFile::exists(cli.Path(QStringLiteral("out.txt"))));
     EXPECT_FALSE(QFile::exists(cli.Path(QStringLiteral("out.txt.xls"))));
+}
+
+// A pipe is refused at once instead of waiting for a writer; standard output that cannot take the
+// records is a failure.
+TEST(CliFiles, APipeOrAFullStandardOutputExitsWithTwo)
+{
+    CCliRunner cli;
+    const QString table = cli.WriteFile(QStringLiteral("table.csv"), "PLU No.,Unit weight\r\n5,0.25\r\n");
+    const QString pipe = cli.Path(QStringLiteral("pipe.csv"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    const SCliRun piped = cli.Run({QStringLiteral("records"), pipe}, 10000);
+    ASSERT_TRUE(piped.finished) << "records waited for the pipe";
+    EXPECT_EQ(piped.exitCode, 2);
+    EXPECT_EQ(Text(piped.err),
+              Text(QStringLiteral("talvex records: Cannot import %1: it is a pipe (FIFO), not a file\n").arg(pipe)));
+
+    QProcess process;
+    process.setProcessEnvironment(cli.Environment());
+    process.setStandardOutputFile(QStringLiteral("/dev/full"));
+    process.start(TalvexBinary(), {QStringLiteral("records"), table});
+    ASSERT_TRUE(process.waitForFinished(30000));
+    EXPECT_EQ(process.exitCode(), 2);
+    EXPECT_TRUE(
+        process.readAllStandardError().contains("talvex records: cannot write standard output: the disk is full"));
+}
+
+// convert onto a full file system (a small tmpfs, where mounting one is allowed) keeps the old file,
+// says why in one line of its own and exits with 2, in every format.
+TEST(CliFiles, ConvertOntoAFullDiskKeepsTheOldFile)
+{
+    CCliRunner cli;
+    QByteArray csv = "PLU No.,Unit price,Goods Id,Goods Name\r\n";
+    for (int i = 1; i <= 1000; ++i)
+        csv += QByteArray::number(i % 1000) + ",2.5,ID" + QByteArray::number(i) + ",goods name of row " +
+               QByteArray::number(i) + "\r\n";
+    const QString table = cli.WriteFile(QStringLiteral("table.csv"), csv);
+    const QString small = cli.Path(QStringLiteral("small"));
+    ASSERT_TRUE(QDir().mkpath(small));
+    const QByteArray target = QFile::encodeName(small);
+    if (::mount("tmpfs", target.constData(), "tmpfs", 0, "size=64k") != 0)
+        GTEST_SKIP() << "mounting a tmpfs is not allowed here";
+    struct SUnmount
+    {
+        QByteArray target;
+        ~SUnmount() { ::umount2(target.constData(), MNT_DETACH); }
+    } unmount{target};
+    QFile filler(QDir(small).filePath(QStringLiteral("filler")));
+    ASSERT_TRUE(filler.open(QIODevice::WriteOnly));
+    filler.write(QByteArray(48 * 1024, 'f'));
+    filler.close();
+    for (const char* name : {"out.csv", "out.xls", "out.xlsx"}) {
+        const QString out = QDir(small).filePath(QString::fromLatin1(name));
+        QFile old(out);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("precious");
+        old.close();
+        const SCliRun run =
+            cli.Run({QStringLiteral("convert"), table, out, QStringLiteral("--mode"), QStringLiteral("pricing")});
+        ASSERT_TRUE(run.finished) << name;
+        EXPECT_EQ(run.exitCode, 2) << name;
+        EXPECT_TRUE(run.err.endsWith(QStringLiteral(": the disk is full\n"))) << name << ": " << Text(run.err);
+        EXPECT_EQ(run.err.count(QLatin1Char('\n')), 1) << name << ": no library text, " << Text(run.err);
+        ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+        EXPECT_EQ(old.readAll(), QByteArray("precious")) << name;
+        old.close();
+    }
 }
 
 } // namespace

@@ -2,6 +2,8 @@
 
 #include "CliRunner.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 
 #include <gtest/gtest.h>
@@ -13,6 +15,7 @@
 #include <poll.h>
 #include <sys/eventfd.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <termios.h>
 #include <thread>
 #include <unistd.h>
@@ -406,10 +409,29 @@ TEST(CliDownload, TheTraceHoldsEveryRecordsBytes)
     EXPECT_EQ(sent, expected);
     EXPECT_EQ(answers, 3);
 
-    const SCliRun unwritable = cli.Run({QStringLiteral("download"), table, QStringLiteral("--port"), scale.Device(),
-                                        QStringLiteral("--trace"), cli.Path(QStringLiteral("missing/trace.txt"))});
-    EXPECT_EQ(unwritable.exitCode, 2);
-    EXPECT_TRUE(unwritable.err.contains(QStringLiteral("cannot write the trace"))) << Text(unwritable.err);
+    // A trace or a transfer log that cannot be written, even a pipe that would hold the download up, is
+    // left out: the download goes on and says so.
+    const QString tracePipe = cli.Path(QStringLiteral("trace-pipe.txt"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(tracePipe).constData(), 0600), 0);
+    const QString logPath =
+        cli.Environment().value(QStringLiteral("XDG_STATE_HOME")) + QStringLiteral("/Talvex/transfers.log");
+    QFile::remove(logPath);
+    ASSERT_EQ(::mkfifo(QFile::encodeName(logPath).constData(), 0600), 0);
+    for (const QString& trace : {tracePipe, cli.Path(QStringLiteral("missing/trace.txt"))}) {
+        const SCliRun without =
+            cli.Run({QStringLiteral("download"), table, QStringLiteral("--port"), scale.Device(),
+                     QStringLiteral("--mode"), QStringLiteral("counting"), QStringLiteral("--retries"),
+                     QStringLiteral("1"), QStringLiteral("--trace"), trace},
+                    30000);
+        ASSERT_TRUE(without.finished) << Text(trace);
+        EXPECT_EQ(without.exitCode, 0) << Text(without.err);
+        EXPECT_TRUE(without.err.contains(QStringLiteral("cannot write the trace %1: ").arg(trace)))
+            << Text(without.err);
+        EXPECT_TRUE(without.err.contains(
+            QStringLiteral("cannot write the transfer log %1: it is a pipe (FIFO), not a file").arg(logPath)))
+            << Text(without.err);
+    }
+    EXPECT_TRUE(QFileInfo(tracePipe).exists());
 }
 
 } // namespace

@@ -186,6 +186,48 @@ TEST(PluRecord, ReadsNumberCellsAsTheUserMeantThem)
          "separators"},
         {"comma and three digits in Lo", kCounting, kLoField, "1,500", nullptr,
          "Lo '1,500' can be read two ways: write the decimals after a point, without thousands separators"},
+        // Other thousands separators, and digits that go on after a number.
+        {"space between groups", kPricing, kValueField, "1 290", nullptr,
+         "Unit price '1 290' can be read two ways: write the decimals after a point, without thousands separators"},
+        {"no-break space and decimal comma", kPricing, kValueField, "2\u00A0490,00", nullptr,
+         "Unit price '2\u00A0490,00' can be read two ways: write the decimals after a point, without thousands "
+         "separators"},
+        {"narrow no-break space", kCounting, kValueField, "2\u202F490,00", nullptr,
+         "Unit weight '2\u202F490,00' can be read two ways: write the decimals after a point, without thousands "
+         "separators"},
+        {"apostrophe between groups", kPricing, kValueField, "1'234.50", nullptr,
+         "Unit price '1'234.50' can be read two ways: write the decimals after a point, without thousands "
+         "separators"},
+        {"two points", kCounting, kValueField, "1.5.2", nullptr,
+         "Unit weight '1.5.2' can be read two ways: write the decimals after a point, without thousands separators"},
+        {"two commas", kPricing, kValueField, "1,5,2", nullptr,
+         "Unit price '1,5,2' can be read two ways: write the decimals after a point, without thousands separators"},
+        {"digits after a space", kCounting, kHiField, "12 34", nullptr,
+         "Hi '12 34' can be read two ways: write the decimals after a point, without thousands separators"},
+        {"digits after a dash", kPricing, kValueField, "12-34", nullptr,
+         "Unit price '12-34' can be read two ways: write the decimals after a point, without thousands separators"},
+        {"PLU No. in groups", kPricing, kPluField, "1 001", nullptr,
+         "PLU No. '1 001' can be read two ways: write the decimals after a point, without thousands separators"},
+        {"PLU No. with a thousands comma", kCounting, kPluField, "1,001", nullptr,
+         "PLU No. '1,001' can be read two ways: write the decimals after a point, without thousands separators"},
+        // Integer cells that hold more than a whole number in decimal digits.
+        {"PLU No. with decimals", kPricing, kPluField, "1.9", nullptr,
+         "PLU No. '1.9' is not a plain whole number: write its digits only"},
+        {"PLU No. with a decimal comma", kCounting, kPluField, "1,5", nullptr,
+         "PLU No. '1,5' is not a plain whole number: write its digits only"},
+        {"PLU No. with an exponent", kPricing, kPluField, "1e2", nullptr,
+         "PLU No. '1e2' is not a plain whole number: write its digits only"},
+        {"hexadecimal PLU No.", kCounting, kPluField, "0x10", nullptr,
+         "PLU No. '0x10' is not a plain whole number: write its digits only"},
+        {"days with decimals", kPricing, kDaysField, "7.5", nullptr,
+         "Expiration(Days) '7.5' is not a plain whole number: write its digits only"},
+        // Decimal digits of other scripts read as the digits they are.
+        {"full-width digit", kPricing, kValueField, "1\uFF12", "   12.00", nullptr},
+        {"full-width PLU No.", kCounting, kPluField, "\uFF11\uFF12", "0012", nullptr},
+        {"Arabic-Indic digits", kPricing, kValueField, "\u0663.\u0665", "    3.50", nullptr},
+        {"full-width digits in groups", kPricing, kValueField, "\uFF11 \uFF12\uFF13\uFF14", nullptr,
+         "Unit price '\uFF11 \uFF12\uFF13\uFF14' can be read two ways: write the decimals after a point, without "
+         "thousands separators"},
         // Cells without a number.
         {"PLU No. with a letter first", kPricing, kPluField, "A12", nullptr, "PLU No. 'A12' is not a number"},
         {"PLU No. of letters", kCounting, kPluField, "abc", nullptr, "PLU No. 'abc' is not a number"},
@@ -210,6 +252,10 @@ TEST(PluRecord, ReadsNumberCellsAsTheUserMeantThem)
         {"empty Hi", kCounting, kHiField, "", "-1.00000", nullptr},
         {"empty Lo", kCounting, kLoField, "", "0.000000", nullptr},
         {"Hi with a point", kCounting, kHiField, "2.5", "2.500000", nullptr},
+        {"unit after a space", kPricing, kValueField, "2.5 kg", "    2.50", nullptr},
+        {"PLU No. before a letter x", kCounting, kPluField, "10x", "0010", nullptr},
+        {"PLU No. with a point and no digits", kPricing, kPluField, "12.", "0012", nullptr},
+        {"decimal comma before a dash", kPricing, kValueField, "2,50 -", "    2.50", nullptr},
     };
     for (const auto& c : cases) {
         QVector<QString> cells = c.pluMode == kPricing ? PricingRow() : CountingRow("1", "1");
@@ -229,7 +275,7 @@ TEST(PluRecord, ReadsNumberCellsAsTheUserMeantThem)
 TEST(PluRecord, PrintsThePluNumberWithFourDigits)
 {
     const std::pair<const char*, const char*> cases[] = {
-        {"12", "0012"}, {"7abc", "0007"}, {" +1008", "1008"}, {"-0", "0000"}, {"3.9", "0003"},
+        {"12", "0012"}, {"7abc", "0007"}, {" +1008", "1008"}, {"-0", "0000"}, {"\uFF13", "0003"},
     };
     for (const auto& [cell, digits] : cases) {
         const SPluRecord record = Build(Row({"", cell, "1"}), kCounting);
@@ -368,11 +414,12 @@ QString Repeat(const char* utf8, int count)
 
 TEST(PluRecord, SendsControlCharactersInTextsAsSpaces)
 {
-    // A line break typed into a spreadsheet cell, a tab, STX, NUL and DEL.
+    // A line break typed into a spreadsheet cell, a tab, STX, NUL, DEL and the C1 control NEL, which
+    // UTF-8 would otherwise send as C2 85.
     const QString typed = QString::fromUtf8("a\r\nb\tc\x02"
                                             "d") +
-                          QChar(0) + QChar(0x7F);
-    const QByteArray sent = QByteArray("a  b c d  ") + QByteArray(2, '\0');
+                          QChar(0) + QChar(0x7F) + QChar(0x85);
+    const QByteArray sent = QByteArray("a  b c d   ") + QByteArray(1, '\0');
     const struct
     {
         const char* layout;
@@ -420,6 +467,14 @@ TEST(PluRecord, WarnsOfTextsThatDoNotReachTheScaleAsTyped)
          "Goods Name has a character that code page 936 lacks: it goes as ?"},
         {"Goods Id in a code page that lacks it", 3, QString::fromUtf8("\u82F9"), 65001,
          "Goods Id has a character that code page 1252 lacks: it goes as ?"},
+        {"zero-width space", 4, QString::fromUtf8("Apple\u200B"), 65001,
+         "Goods Name holds an invisible character (U+200B): it goes to the scale as it is"},
+        {"byte order mark inside a text", 5, QString::fromUtf8("1\uFEFFkg"), 65001,
+         "Specification holds an invisible character (U+FEFF): it goes to the scale as it is"},
+        {"line separator", 6, QString::fromUtf8("a\u2028b"), 65001,
+         "Remark holds an invisible character (U+2028): it goes to the scale as it is"},
+        {"right-to-left mark", 4, QString::fromUtf8("A\u200F"), 65001,
+         "Goods Name holds an invisible character (U+200F): it goes to the scale as it is"},
     };
     for (const auto& c : cases) {
         QVector<QString> cells = PricingRow();
@@ -580,7 +635,9 @@ TEST(PluRecord, KeepsTheFrameForAnyRow)
                 << row << " at " << offset;
         }
     }
-    EXPECT_GT(sendable, 60);
+    // Enough of the walk is sent for the frame checks to mean something (integer cells with decimals or
+    // exponents are rejected, so fewer rows pass than values).
+    EXPECT_GT(sendable, 30);
 }
 
 } // namespace

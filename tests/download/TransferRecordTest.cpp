@@ -260,8 +260,10 @@ TEST(TransferRecord, TransferSettingsDefaultToTheScalesOwnAndStayInRange)
         int timeout;
     } cases[] = {
         {2, 1500, 2, 1500},
-        {-1, 0, 0, STransferSettings::kMinTimeoutMs},
-        {1000, 10000000, STransferSettings::kMaxRetries, STransferSettings::kMaxTimeoutMs},
+        {9, STransferSettings::kMaxTimeoutMs, 9, STransferSettings::kMaxTimeoutMs},
+        // A stored value outside the range reads as the default, not as a value the user never chose.
+        {-1, 0, 0, CDownloadSession::kAcknowledgementTimeoutMs},
+        {1000, 10000000, 0, CDownloadSession::kAcknowledgementTimeoutMs},
     };
     for (const auto& c : cases) {
         settings.WriteInt(ESetting::Retries, c.storedRetries);

@@ -5,11 +5,14 @@
 #include "exchange/Workbook.h"
 #include "grid/CGridModel.h"
 #include "plu/CPluTable.h"
+#include "support/FailingWrites.h"
 #include "support/ScriptedPrompt.h"
 #include "support/TempSettings.h"
 
 #include <QFile>
 #include <QTemporaryDir>
+
+#include <cerrno>
 
 #include <gtest/gtest.h>
 
@@ -197,6 +200,30 @@ TEST_F(ExchangeCommands, ExportClearsTheFlagOnlyWhenTheFileWasWritten)
     ASSERT_TRUE(RunImportCommand(*m_table, m_dialogs, m_prompt));
     EXPECT_EQ(Column(1), QStringList({QStringLiteral("old0"), QStringLiteral("old1"), QString()}));
     EXPECT_EQ(m_grid.CellText(1, 4), QStringLiteral("short"));
+}
+
+// A full disk during Export keeps the file the user had, says why, and leaves the rows unexported.
+TEST_F(ExchangeCommands, ExportOntoAFullDiskKeepsTheOldFileAndSaysWhy)
+{
+    Start(0, 0);
+    m_table->SetUnexportedChanges(1);
+    for (const char* name : {"table.xls", "table.xlsx"}) {
+        const QString path = WriteFile(QString::fromLatin1(name), "precious");
+        m_dialogs.saveAnswer = path;
+        const int messagesBefore = m_prompt.MessageCount();
+        {
+            const CFailingWrites full(100, ENOSPC);
+            EXPECT_FALSE(RunExportCommand(*m_table, m_dialogs, m_prompt)) << name;
+        }
+        EXPECT_EQ(m_table->UnexportedChanges(), 1) << name;
+        ASSERT_EQ(m_prompt.MessageCount(), messagesBefore + 1) << name;
+        EXPECT_TRUE(m_prompt.messages.back().text.contains(path)) << name;
+        EXPECT_TRUE(m_prompt.messages.back().text.contains(QStringLiteral("the disk is full")))
+            << m_prompt.messages.back().text.toStdString();
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll(), QByteArray("precious")) << name;
+    }
 }
 
 } // namespace

@@ -5,8 +5,11 @@
 #include "exchange/PluFileLayout.h"
 #include "exchange/PluImport.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+
+#include <sys/stat.h>
 
 #include <gtest/gtest.h>
 
@@ -229,6 +232,65 @@ TEST_F(PluImport, ReadsTheTextFilesOfSpreadsheetPrograms)
     const SImportResult mac = ReadImportFile(FixturePath(QStringLiteral("old_mac.csv")), kCounting, ELimitMode::On);
     ASSERT_EQ(mac.rows.size(), 2u);
     EXPECT_EQ(Text(CImportedTable(mac).Row(1), 4), QStringLiteral("second"));
+}
+
+// Every byte of a text file reaches the table: a NUL byte is a character like any other, and UTF-16
+// without a byte order mark is known by its bytes.
+TEST_F(PluImport, ReadsTextFilesWhole)
+{
+    const auto withNul = [](const char* before, const char* after) {
+        return QString::fromUtf8(before) + QChar(0) + QString::fromUtf8(after);
+    };
+    const SImportResult nul = ReadImportFile(FixturePath(QStringLiteral("nul_bytes.csv")), kPricing, Limits(0));
+    ASSERT_TRUE(nul.ok) << nul.error.toStdString();
+    ASSERT_EQ(nul.rows.size(), 3u);
+    const CImportedTable table(nul);
+    EXPECT_EQ(Texts(table.Row(0), 9), QStringList({QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("2.5"),
+                                                   QStringLiteral("A1"), withNul("Ap", "ple"), QStringLiteral("1kg"),
+                                                   QStringLiteral("fresh"), QStringLiteral("7"), kChecked}));
+    EXPECT_EQ(Texts(table.Row(1), 9),
+              QStringList({QStringLiteral("2"), QStringLiteral("2"), QStringLiteral("3.5"), QStringLiteral("A2"),
+                           withNul("Pe", "ar, green"), QStringLiteral("500g"), QStringLiteral("ripe"),
+                           QStringLiteral("3"), kUnchecked}));
+    EXPECT_EQ(Texts(table.Row(2), 5), Strings({"3", "3", "4.5", "A3", "Plum"}));
+
+    for (const char* fixture : {"utf16le_no_mark.csv", "utf16be_no_mark.csv"}) {
+        const SImportResult result =
+            ReadImportFile(FixturePath(QString::fromLatin1(fixture)), kCounting, ELimitMode::On);
+        ASSERT_TRUE(result.ok) << fixture << ": " << result.error.toStdString();
+        EXPECT_EQ(result.columnCount, 4) << fixture;
+        ASSERT_EQ(result.rows.size(), 2u) << fixture;
+        const CImportedTable utf16(result);
+        EXPECT_EQ(Texts(utf16.Row(0), 5), Strings({"1", "7", "0.125", "1234", "螺丝"})) << fixture;
+        EXPECT_EQ(Texts(utf16.Row(1), 5), Strings({"2", "8", "0.5", "5678", "Mutter"})) << fixture;
+    }
+}
+
+// A pipe would keep Import waiting for a writer and a device would never end: both are refused at once,
+// as is a folder, with links followed.
+TEST_F(PluImport, ReadsOnlyRegularFiles)
+{
+    const QString pipe = m_dir.filePath(QStringLiteral("pipe.csv"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    const QString pipeLink = m_dir.filePath(QStringLiteral("pipe-link.xlsx"));
+    ASSERT_TRUE(QFile::link(pipe, pipeLink));
+    const QString zero = m_dir.filePath(QStringLiteral("zero.csv"));
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), zero));
+    const QString null = m_dir.filePath(QStringLiteral("null.xls"));
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/null"), null));
+    const QString folder = m_dir.filePath(QStringLiteral("folder.ods"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const std::pair<QString, const char*> cases[] = {
+        {pipe, "it is a pipe (FIFO), not a file"}, {pipeLink, "it is a pipe (FIFO), not a file"},
+        {zero, "it is a device, not a file"},      {null, "it is a device, not a file"},
+        {folder, "it is a folder, not a file"},
+    };
+    for (const auto& [path, reason] : cases) {
+        const SImportResult result = ReadImportFile(path, kPricing, Limits(0));
+        EXPECT_FALSE(result.ok) << path.toStdString();
+        EXPECT_EQ(result.error.toStdString(),
+                  QStringLiteral("Cannot import %1:\n%2").arg(path, QString::fromUtf8(reason)).toStdString());
+    }
 }
 
 TEST_F(PluImport, DecimalCommasReachTheTableWithAPoint)

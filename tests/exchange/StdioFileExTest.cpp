@@ -88,6 +88,41 @@ TEST_F(StdioFileEx, Utf16MarkSwitchesToBinaryAndOddLastByteIsDropped)
     EXPECT_TRUE(line.isEmpty());
 }
 
+// Without a mark, the zero bytes of mostly-ASCII text show UTF-16 and its byte order; a NUL byte here
+// and there in 8-bit text does not.
+TEST_F(StdioFileEx, FindsUtf16WithoutAMarkByItsBytes)
+{
+    const auto withoutMark = [](const char16_t* text, bool bigEndian) {
+        QByteArray bytes;
+        for (const QChar c : QString::fromUtf16(text)) {
+            const char low = char(c.unicode() & 0xFF);
+            const char high = char(c.unicode() >> 8);
+            bytes.append(bigEndian ? high : low);
+            bytes.append(bigEndian ? low : high);
+        }
+        return bytes;
+    };
+    const struct
+    {
+        const char* name;
+        QByteArray bytes;
+        QStringList lines;
+    } cases[] = {
+        {"little-endian",
+         withoutMark(u"PLU,Name\r\n7,\u87ba\u4e1d\r\n", false),
+         {QStringLiteral("PLU,Name"), QString::fromUtf8("7,螺丝")}},
+        {"big-endian",
+         withoutMark(u"PLU,Name\n7,\u87ba\u4e1d\n", true),
+         {QStringLiteral("PLU,Name"), QString::fromUtf8("7,螺丝")}},
+        {"one character", withoutMark(u"7", false), {QStringLiteral("7")}},
+        {"8-bit text with NUL bytes",
+         QByteArray("1,a\0b,c\0\n2,d\n", 13),
+         {QStringLiteral("1,a") + QChar(0) + QStringLiteral("b,c") + QChar(0), QStringLiteral("2,d")}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ReadLines(c.bytes, 1252), c.lines) << c.name;
+}
+
 TEST_F(StdioFileEx, Utf8MarkSetsTheCodePageAndIsNoText)
 {
     CStdioFileEx file;
@@ -168,7 +203,12 @@ TEST_F(StdioFileEx, LineEndsInEightBitText)
         {"one-byte file", QByteArray("7"), {QStringLiteral("7")}},
         {"lone CR inside a line", QByteArray("a\rb\n"), {QStringLiteral("a"), QStringLiteral("b")}},
         {"DOS end-of-file mark", QByteArray("a\r\n\x1A"), {QStringLiteral("a")}},
-        {"text after a NUL byte", QByteArray("ab\0cd\nx\n", 8), {QStringLiteral("ab"), QStringLiteral("x")}},
+        {"text after a NUL byte",
+         QByteArray("ab\0cd\nx\n", 8),
+         {QStringLiteral("ab") + QChar(0) + QStringLiteral("cd"), QStringLiteral("x")}},
+        {"NUL bytes at the start of lines",
+         QByteArray("\0\0a\n\0\n", 6),
+         {QString(2, QChar(0)) + QStringLiteral("a"), QString(1, QChar(0))}},
         {"empty file", QByteArray(), {}},
     };
     for (const SCase& c : cases)

@@ -816,7 +816,8 @@ TEST(PluTable, ChoosingTheModeInForceKeepsTheRows)
     QSignalSpy modeChanged(&fixture.table, &CPluTable::modeChanged);
     fixture.table.SetPluMode(EPluMode::Counting);
     EXPECT_EQ(fixture.grid.RowCount(), 2);
-    EXPECT_EQ(fixture.settings.Settings().ReadInt(ESetting::PluMode), 7); // not written again
+    // Not written again: the stored text stays the marker (out of range, so it reads as the default).
+    EXPECT_TRUE(fixture.settings.FileText().contains(QStringLiteral("PLUMODE=7")));
     EXPECT_EQ(modeChanged.count(), 0);
     EXPECT_TRUE(fixture.prompt.messages.empty());
 }

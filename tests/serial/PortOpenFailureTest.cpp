@@ -198,6 +198,13 @@ TEST_F(PortOpenFailureTest, LiveLockFilesAreHonouredAndStaleOnesIgnored)
                 << c.name;
         }
     }
+    // Anyone can put a pipe in the lock folder under the lock file's name: it is no lock, and reading it
+    // must not wait for a writer.
+    ASSERT_TRUE(QFile::remove(lockFile));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(lockFile).constData(), 0666), 0);
+    CComPort port;
+    port.SetEnvironment(m_environment);
+    EXPECT_TRUE(port.Open(m_pty.SlavePath(), kBaud)) << "a pipe named like the lock file";
 }
 
 TEST(PortOpenFailure, MessagesSayWhatToDo)

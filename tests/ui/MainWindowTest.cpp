@@ -220,8 +220,10 @@ TEST(MainWindow, StoredPortAndBaudSelections)
     const SSelectionCase cases[] = {
         {"first run", std::nullopt, std::nullopt, 0, 1},
         {"stored", 1, 6, 1, 6},
-        {"indexes without an entry", 2, 7, -1, -1},
-        {"negative indexes", -1, -1, -1, -1},
+        // A baud index the selector lacks reads as the default, 9600, so that a download never goes
+        // out without a baud rate; a port without an entry leaves the choice to the user.
+        {"indexes without an entry", 2, 7, -1, 1},
+        {"negative indexes", -1, -1, -1, 1},
     };
     for (const SSelectionCase& c : cases) {
         SWindowFixture f;

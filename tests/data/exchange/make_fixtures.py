@@ -14,7 +14,8 @@ empty repeats that reach the sheet's edge, as LibreOffice writes them.
 
 The text files are spreadsheet programs' "CSV" as users have them: german_excel.csv with semicolons,
 decimal commas and Windows-1252 text, as German Excel saves it; sep_line.csv starting "sep=;";
-tab_separated.csv; old_mac.csv with CR line ends.
+tab_separated.csv; old_mac.csv with CR line ends. nul_bytes.csv holds NUL bytes outside and inside
+quotes; utf16le_no_mark.csv and utf16be_no_mark.csv are UTF-16 without a byte order mark.
 """
 
 import os
@@ -179,6 +180,15 @@ TAB_SEPARATED_CSV = 'PLU\tPrice\tId\tName\n8\t2,75\t9\t"tab\there"\n'
 
 OLD_MAC_CSV = 'PLU,Price,Id,Name\r1,2.5,3,first\r2,4.5,6,second\r'
 
+# NUL bytes in a UTF-8 text file, outside quotes and inside them: every byte after each is still text.
+NUL_BYTES_CSV = ('PLU No.,Unit price,Goods Id,Goods Name,Specification,Remark,Expiration(Days),Quantity pricing\r\n'
+                 '1,2.5,A1,Ap\0ple,1kg,fresh,7,1\r\n'
+                 '2,3.5,A2,"Pe\0ar, green",500g,ripe,3,0\r\n'
+                 '3,4.5,A3,Plum,,,,\r\n')
+
+# A table saved as UTF-16 without a byte order mark, in both byte orders.
+UTF16_CSV = 'PLU No.,Unit weight,Goods Id,Goods Name\r\n7,0.125,1234,螺丝\r\n8,0.5,5678,Mutter\r\n'
+
 
 def write_text(path, text, encoding):
     with open(path, 'wb') as file:
@@ -218,6 +228,9 @@ def main():
     write_text(os.path.join(HERE, 'sep_line.csv'), SEP_LINE_CSV, 'ascii')
     write_text(os.path.join(HERE, 'tab_separated.csv'), TAB_SEPARATED_CSV, 'ascii')
     write_text(os.path.join(HERE, 'old_mac.csv'), OLD_MAC_CSV, 'ascii')
+    write_text(os.path.join(HERE, 'nul_bytes.csv'), NUL_BYTES_CSV, 'utf-8')
+    write_text(os.path.join(HERE, 'utf16le_no_mark.csv'), UTF16_CSV, 'utf-16-le')
+    write_text(os.path.join(HERE, 'utf16be_no_mark.csv'), UTF16_CSV, 'utf-16-be')
 
 
 if __name__ == '__main__':
