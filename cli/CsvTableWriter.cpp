@@ -1,13 +1,10 @@
 #include "cli/CsvTableWriter.h"
 
-#include "app/ForEachChunk.h"
 #include "exchange/CReplacingFile.h"
 #include "exchange/PluExport.h"
 #include "plu/CPluTable.h"
 
 #include <algorithm>
-#include <map>
-#include <mutex>
 #include <vector>
 
 namespace Cli {
@@ -55,31 +52,21 @@ void Convert(QString& lines, QByteArray& bytes)
 
 bool WriteTableAsCsv(const CPluTable& table, const QString& path, QString* error)
 {
-    // UTF-8 as it is built: the file's bytes are all a long table adds on top of its rows. A long
-    // table's rows are turned into text on several threads, each its own piece of the file.
+    // UTF-8 as it is built: the file's bytes are all a long table adds on top of its rows.
     CExportedRows exported(table);
-    std::map<int, QByteArray> pieces; // by their first row
-    std::mutex piecesLock;
-    ForEachChunk(table.RowCount(), [&](int first, int end) {
-        QByteArray bytes;
-        QString lines;
-        std::vector<QStringView> texts;
-        for (int row = first; row < end; ++row) {
-            exported.Row(row, texts);
-            AppendLine(lines, texts);
-            if (lines.size() >= kConvertAfterUnits)
-                Convert(lines, bytes);
-        }
-        Convert(lines, bytes);
-        const std::lock_guard<std::mutex> lock(piecesLock);
-        pieces.emplace(first, std::move(bytes));
-    });
-    QString header;
-    AppendLine(header, exported.Header());
+    QString lines;
+    AppendLine(lines, exported.Header());
+    QByteArray bytes;
+    std::vector<QStringView> texts;
+    for (int row = 0; row < table.RowCount(); ++row) {
+        exported.Row(row, texts);
+        AppendLine(lines, texts);
+        if (lines.size() >= kConvertAfterUnits)
+            Convert(lines, bytes);
+    }
+    Convert(lines, bytes);
     CReplacingFile file(path);
-    bool written = file.Begin() && file.Write(header.toUtf8());
-    for (auto piece = pieces.begin(); written && piece != pieces.end(); ++piece)
-        written = file.Write(piece->second);
+    const bool written = file.Begin() && file.Write(bytes);
     if (!written || !file.Commit()) {
         if (error)
             *error = QStringLiteral("Cannot write %1: %2").arg(path, file.Error());

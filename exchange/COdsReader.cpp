@@ -2,7 +2,7 @@
 
 #include "app/StringTable.h"
 #include "exchange/CWorkbookPackage.h"
-#include "exchange/SaxNoOpHandler.h"
+#include "exchange/CXmlSaxParser.h"
 
 #include <charconv>
 #include <string>
@@ -30,7 +30,7 @@ bool ParseNumber(std::string_view text, double& value)
 }
 
 // The first table of content.xml, its repeated rows and cells written out.
-class CContentHandler : public SSaxNoOpHandler
+class CContentHandler : public IXmlHandler
 {
 public:
     CContentHandler(CSheetCells& cells, const SImportLimits& limits)
@@ -41,32 +41,9 @@ public:
 
     bool sawTable = false;
 
-    void attribute(const orcus::sax::parser_attribute& attribute)
+    void StartElement(const CXmlElement& element) override
     {
-        const std::string_view ns = attribute.ns;
-        const std::string_view name = attribute.name;
-        if (ns == "table") {
-            if (name == "number-rows-repeated" || name == "number-columns-repeated")
-                m_pending.repeat = attribute.value;
-        } else if (ns == "office") {
-            if (name == "value-type")
-                m_pending.valueType = attribute.value;
-            else if (name == "value")
-                m_pending.value = attribute.value;
-            else if (name == "boolean-value")
-                m_pending.booleanValue = attribute.value;
-            else if (name == "string-value")
-                m_pending.stringValue = attribute.value, m_pending.hasStringValue = true;
-        } else if (ns == "text" && name == "c") {
-            m_pending.repeat = attribute.value;
-        }
-    }
-
-    void start_element(const orcus::sax::parser_element& element)
-    {
-        const SPending pending = std::move(m_pending);
-        m_pending = SPending();
-        const std::string_view ns = element.ns;
+        const std::string_view ns = element.prefix;
         const std::string_view name = element.name;
         if (m_done)
             return;
@@ -78,17 +55,15 @@ public:
         if (m_tableDepth != 1)
             return;
         if (ns == "table" && name == "table-row")
-            StartRow(pending);
+            StartRow(Pending(element));
         else if (ns == "table" && (name == "table-cell" || name == "covered-table-cell"))
-            StartCell(pending);
+            StartCell(Pending(element));
         else if (m_inCell)
-            StartInCell(ns, name, pending);
+            StartInCell(ns, name, Pending(element));
     }
 
-    void end_element(const orcus::sax::parser_element& element)
+    void EndElement(std::string_view ns, std::string_view name) override
     {
-        const std::string_view ns = element.ns;
-        const std::string_view name = element.name;
         if (m_done)
             return;
         if (ns == "table" && name == "table") {
@@ -108,23 +83,49 @@ public:
             --m_paragraphDepth;
     }
 
-    void characters(std::string_view text, bool)
+    void Characters(std::string_view text) override
     {
         if (m_inCell && m_paragraphDepth > 0 && m_annotationDepth == 0)
             m_text.append(text);
     }
 
 private:
-    // The attributes of the element about to start; the parser's views of them do not outlive it.
+    // The attributes of a starting element that the sheet's cells depend on.
     struct SPending
     {
-        std::string repeat;
-        std::string valueType;
-        std::string value;
-        std::string booleanValue;
-        std::string stringValue;
+        std::string_view repeat;
+        std::string_view valueType;
+        std::string_view value;
+        std::string_view booleanValue;
+        std::string_view stringValue;
         bool hasStringValue = false;
     };
+
+    static SPending Pending(const CXmlElement& element)
+    {
+        SPending pending;
+        for (int i = 0; i < element.AttributeCount(); ++i) {
+            const std::string_view ns = element.AttributePrefix(i);
+            const std::string_view name = element.AttributeName(i);
+            const std::string_view value = element.AttributeValue(i);
+            if (ns == "table") {
+                if (name == "number-rows-repeated" || name == "number-columns-repeated")
+                    pending.repeat = value;
+            } else if (ns == "office") {
+                if (name == "value-type")
+                    pending.valueType = value;
+                else if (name == "value")
+                    pending.value = value;
+                else if (name == "boolean-value")
+                    pending.booleanValue = value;
+                else if (name == "string-value")
+                    pending.stringValue = value, pending.hasStringValue = true;
+            } else if (ns == "text" && name == "c") {
+                pending.repeat = value;
+            }
+        }
+        return pending;
+    }
 
     enum class EValue
     {
@@ -145,7 +146,7 @@ private:
     {
         if (m_rowHasValue) {
             if (m_row + m_rowRepeat > kMaxRows)
-                throw CPackageError(MessageString(StringId::SheetRowOutside));
+                throw CPackageError(MessageString(StringId::SheetRowOutside).arg(MessageNumber(kMaxRows)));
             // Rows past what Import reads make the file too long anyway: they count, but are not kept.
             const long long kept = std::min(m_rowRepeat, std::max(0LL, m_limits.maxRows + 1LL - m_row));
             for (long long copy = 0; copy < kept; ++copy) {
@@ -226,7 +227,7 @@ private:
         if (m_cell.value == EValue::None)
             return;
         if (m_column > kMaxColumns)
-            throw CPackageError(MessageString(StringId::SheetCellOutside));
+            throw CPackageError(MessageString(StringId::SheetCellOutside).arg(MessageNumber(kMaxColumns)));
         m_rowHasValue = true;
         // Cells right of the columns read count for the extent only.
         const long long kept = std::min(m_column, std::max<long long>(first, m_limits.maxColumns)) - first;
@@ -256,7 +257,6 @@ private:
 
     CSheetCells& m_cells;
     const SImportLimits& m_limits;
-    SPending m_pending;
     int m_tableDepth = 0;
     bool m_done = false;
     long long m_row = 0;
@@ -276,22 +276,14 @@ private:
 
 void ReadFirstSheet(const CWorkbookPackage& package, CSheetCells& cells, const SImportLimits& limits)
 {
-    const std::string part = "content.xml";
-    const CWorkbookPackage::CCheckedXml xml = package.CheckedXmlPart(part, true);
     CContentHandler handler(cells, limits);
-    CWorkbookPackage::ParseXml(xml, handler);
+    package.ParseXmlPart("content.xml", true, handler);
     if (!handler.sawTable)
         throw CPackageError(MessageString(StringId::WorkbookNoSheet));
     cells.Finish();
 }
 
 } // namespace
-
-COdsReader::COdsReader(const SImportLimits& limits)
-    : m_limits(limits)
-{
-    m_cells.SetColumnLimit(limits.maxColumns);
-}
 
 bool COdsReader::Load(const QString& path)
 {

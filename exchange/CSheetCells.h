@@ -12,8 +12,8 @@
 
 // The cells of one sheet that hold a value, for readers that load a whole sheet. Cells are kept in
 // one flat list and their texts as UTF-8 in one buffer, so that a sheet of a million cells costs a few
-// large allocations rather than several per cell; a text becomes UTF-16 only when Cell() hands it out,
-// which the rows of a table do on several threads. Finish() orders the cells by row for lookups.
+// large allocations rather than several per cell; a text becomes UTF-16 only when Cell() hands it out.
+// Finish() orders the cells by row for lookups.
 class CSheetCells
 {
 public:
@@ -43,10 +43,6 @@ public:
     // Shared strings kept as one UTF-16 text, string i from starts[i] to starts[i + 1]: many short
     // strings cost no allocation each.
     void SetSharedUtf16Strings(std::u16string text, std::vector<quint32> starts);
-
-    // Takes the cells of a later part of the same sheet, read into cells of their own, as if they had
-    // been set here after the others. Before shared strings are set.
-    void Append(CSheetCells&& later);
 
     // Orders the cells once all are set; lookups need it.
     void Finish();

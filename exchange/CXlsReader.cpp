@@ -5,6 +5,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QtEndian>
 
 #include <gsf/gsf-infile-msole.h>
 #include <gsf/gsf-infile.h>
@@ -44,20 +45,17 @@ constexpr qsizetype kShortestCellRecord = 14;
 
 quint16 U16(QByteArrayView data, qsizetype at)
 {
-    return quint16(quint8(data[at]) | (quint16(quint8(data[at + 1])) << 8));
+    return qFromLittleEndian<quint16>(data.data() + at);
 }
 
 quint32 U32(QByteArrayView data, qsizetype at)
 {
-    return quint32(U16(data, at)) | (quint32(U16(data, at + 2)) << 16);
+    return qFromLittleEndian<quint32>(data.data() + at);
 }
 
 double F64(QByteArrayView data, qsizetype at)
 {
-    const quint64 bits = quint64(U32(data, at)) | (quint64(U32(data, at + 4)) << 32);
-    double value = 0;
-    std::memcpy(&value, &bits, sizeof value);
-    return value;
+    return qFromLittleEndian<double>(data.data() + at);
 }
 
 // An RK number: a 30-bit integer or the high 30 bits of a double, either of them possibly divided by 100.
@@ -284,12 +282,6 @@ private:
     qsizetype m_position;
     bool m_truncated = false;
 };
-
-CXlsReader::CXlsReader(const SImportLimits& limits)
-    : m_limits(limits)
-{
-    m_cells.SetColumnLimit(limits.maxColumns);
-}
 
 bool CXlsReader::Fail(const QString& reason)
 {

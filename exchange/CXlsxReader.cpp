@@ -2,25 +2,16 @@
 
 #include "app/StringTable.h"
 #include "exchange/CWorkbookPackage.h"
-#include "exchange/SaxNoOpHandler.h"
+#include "exchange/CXmlSaxParser.h"
 #include "exchange/XlsxTextEscapes.h"
-
-#include <orcus/sax_parser.hpp>
 
 #include <charconv>
 #include <cstring>
-#include <exception>
-#include <memory>
-#include <stdexcept>
 #include <string>
 #include <string_view>
-#include <system_error>
-#include <thread>
 #include <vector>
 
 namespace {
-
-using CCheckedXml = CWorkbookPackage::CCheckedXml;
 
 constexpr int kMaxRows = 1048576;
 constexpr int kMaxColumns = 16384;
@@ -97,58 +88,43 @@ struct SRelationship
     std::string target;
 };
 
-class CRelationshipsHandler : public SSaxNoOpHandler
+class CRelationshipsHandler : public IXmlHandler
 {
 public:
     std::vector<SRelationship> relationships;
 
-    void attribute(const orcus::sax::parser_attribute& attribute)
+    void StartElement(const CXmlElement& element) override
     {
-        if (attribute.name == "Id")
-            m_pending.id = attribute.value;
-        else if (attribute.name == "Type")
-            m_pending.type = attribute.value;
-        else if (attribute.name == "Target")
-            m_pending.target = attribute.value;
+        if (element.name != "Relationship")
+            return;
+        relationships.push_back(SRelationship{std::string(element.Value("Id").value_or("")),
+                                              std::string(element.Value("Type").value_or("")),
+                                              std::string(element.Value("Target").value_or(""))});
     }
-    void start_element(const orcus::sax::parser_element& element)
-    {
-        if (element.name == "Relationship")
-            relationships.push_back(m_pending);
-        m_pending = SRelationship();
-    }
-
-private:
-    SRelationship m_pending;
 };
 
 // Finds the first sheet of the workbook part: its relationship id.
-class CWorkbookHandler : public SSaxNoOpHandler
+class CWorkbookHandler : public IXmlHandler
 {
 public:
     std::string firstSheetId;
     bool found = false;
 
-    void attribute(const orcus::sax::parser_attribute& attribute)
+    void StartElement(const CXmlElement& element) override
     {
-        if (attribute.name == "id" && !attribute.ns.empty())
-            m_pendingId = attribute.value;
-    }
-    void start_element(const orcus::sax::parser_element& element)
-    {
-        if (!found && element.name == "sheet") {
-            firstSheetId = m_pendingId;
-            found = true;
+        if (found || element.name != "sheet")
+            return;
+        found = true;
+        // The id is the one attribute of that name with a prefix (r:id).
+        for (int i = 0; i < element.AttributeCount(); ++i) {
+            if (element.AttributeName(i) == "id" && !element.AttributePrefix(i).empty())
+                firstSheetId = element.AttributeValue(i);
         }
-        m_pendingId.clear();
     }
-
-private:
-    std::string m_pendingId;
 };
 
 // Collects the text of each string item; the runs of rich text are joined, phonetic hints left out.
-class CSharedStringsHandler : public SSaxNoOpHandler
+class CSharedStringsHandler : public IXmlHandler
 {
 public:
     explicit CSharedStringsHandler(std::vector<QString>& strings)
@@ -156,7 +132,7 @@ public:
     {
     }
 
-    void start_element(const orcus::sax::parser_element& element)
+    void StartElement(const CXmlElement& element) override
     {
         if (element.name == "si") {
             m_inItem = true;
@@ -167,13 +143,13 @@ public:
             m_inText = true;
         }
     }
-    void end_element(const orcus::sax::parser_element& element)
+    void EndElement(std::string_view, std::string_view name) override
     {
-        if (element.name == "t") {
+        if (name == "t") {
             m_inText = false;
-        } else if (element.name == "rPh") {
+        } else if (name == "rPh") {
             --m_phoneticDepth;
-        } else if (element.name == "si") {
+        } else if (name == "si") {
             QString text = QString::fromUtf8(m_text.data(), qsizetype(m_text.size()));
             if (m_text.find("_x") != std::string::npos)
                 text = UnescapeXlsxText(text);
@@ -181,7 +157,7 @@ public:
             m_inItem = false;
         }
     }
-    void characters(std::string_view text, bool)
+    void Characters(std::string_view text) override
     {
         if (m_inText)
             m_text.append(text);
@@ -233,63 +209,22 @@ bool ParseNumber(std::string_view text, double& value)
     return result.ec == std::errc() && result.ptr == text.data() + text.size();
 }
 
-class CSheetHandler : public SSaxNoOpHandler
+class CSheetHandler : public IXmlHandler
 {
 public:
-    // Thrown at the element whose name starts past stopAt: the first half of the sheet is read.
-    struct SStopped
-    {
-        bool betweenRows; // of the sheet data, where the second half begins as a sheet of its own does
-    };
-    // Thrown when the second half does not begin with a row that names its number.
-    struct SNoFreshStart
-    {
-    };
-
     explicit CSheetHandler(CSheetCells& cells)
         : m_cells(cells)
     {
     }
-    // The handler of the first half, which ends before stopAt.
-    CSheetHandler(CSheetCells& cells, const char* stopAt)
-        : m_cells(cells)
-        , m_stopAt(stopAt)
-    {
-    }
-    // The handler of the second half, whose rows must not count on the first half's.
-    static CSheetHandler SecondHalf(CSheetCells& cells)
-    {
-        CSheetHandler handler(cells);
-        handler.m_awaitingFirstRow = true;
-        return handler;
-    }
 
-    void attribute(const orcus::sax::parser_attribute& attribute)
-    {
-        if (!attribute.ns.empty())
-            return;
-        if (Is(attribute.name, "r"))
-            Keep(m_attributeR, m_attributeRText, attribute);
-        else if (Is(attribute.name, "t"))
-            Keep(m_attributeT, m_attributeTText, attribute);
-    }
-
-    void start_element(const orcus::sax::parser_element& element)
+    void StartElement(const CXmlElement& element) override
     {
         const std::string_view name = element.name;
-        if (m_stopAt && name.data() > m_stopAt)
-            throw SStopped{m_inSheetData && !m_inCell && !m_inInlineString && m_phoneticDepth == 0 &&
-                           m_target == ETarget::None};
-        if (m_awaitingFirstRow && m_inSheetData) {
-            if (!Is(name, "row") || m_attributeR.empty())
-                throw SNoFreshStart();
-            m_awaitingFirstRow = false;
-        }
         if (Is(name, "sheetData")) {
             m_inSheetData = true;
         } else if (m_inSheetData) {
             if (Is(name, "c"))
-                StartCell();
+                StartCell(element.Value("", "r").value_or(""), element.Value("", "t").value_or(""));
             else if (Is(name, "v")) {
                 if (m_inCell)
                     m_target = ETarget::Value, m_hasValue = true;
@@ -300,17 +235,14 @@ public:
                 if (m_inCell)
                     m_inInlineString = true, m_hasInline = true;
             } else if (Is(name, "row"))
-                StartRow();
+                StartRow(element.Value("", "r").value_or(""));
             else if (Is(name, "rPh"))
                 ++m_phoneticDepth;
         }
-        m_attributeR = std::string_view();
-        m_attributeT = std::string_view();
     }
 
-    void end_element(const orcus::sax::parser_element& element)
+    void EndElement(std::string_view, std::string_view name) override
     {
-        const std::string_view name = element.name;
         if (Is(name, "v") || Is(name, "t")) {
             m_target = ETarget::None;
         } else if (Is(name, "c")) {
@@ -327,7 +259,7 @@ public:
         }
     }
 
-    void characters(std::string_view text, bool)
+    void Characters(std::string_view text) override
     {
         if (m_target == ETarget::Value)
             m_value.append(text);
@@ -343,38 +275,26 @@ private:
         InlineText,
     };
 
-    // An attribute's value stays where the parser has it until the element starts, unless the parser
-    // made it on a buffer of its own (after undoing references), which the next event reuses.
-    static void Keep(std::string_view& value, std::string& copy, const orcus::sax::parser_attribute& attribute)
+    void StartRow(std::string_view number)
     {
-        if (attribute.transient) {
-            copy.assign(attribute.value);
-            value = copy;
-        } else {
-            value = attribute.value;
-        }
-    }
-
-    void StartRow()
-    {
-        m_row = m_attributeR.empty() ? m_row + 1 : ParseRowNumber(m_attributeR);
+        m_row = number.empty() ? m_row + 1 : ParseRowNumber(number);
         if (m_row >= kMaxRows)
-            throw CPackageError(MessageString(StringId::SheetRowOutside));
+            throw CPackageError(MessageString(StringId::SheetRowOutside).arg(MessageNumber(kMaxRows)));
         m_column = -1;
     }
 
-    void StartCell()
+    void StartCell(std::string_view reference, std::string_view type)
     {
-        if (m_attributeR.empty()) {
+        if (reference.empty()) {
             m_cellRow = m_row < 0 ? 0 : m_row;
             m_cellColumn = m_column + 1;
             if (m_cellColumn >= kMaxColumns)
-                throw CPackageError(MessageString(StringId::SheetCellOutside));
+                throw CPackageError(MessageString(StringId::SheetCellOutside).arg(MessageNumber(kMaxColumns)));
         } else {
-            ParseCellReference(m_attributeR, m_cellRow, m_cellColumn);
+            ParseCellReference(reference, m_cellRow, m_cellColumn);
         }
         m_column = m_cellColumn;
-        m_type.assign(m_attributeT);
+        m_type.assign(type);
         m_value.clear();
         m_inline.clear();
         m_hasValue = false;
@@ -429,12 +349,6 @@ private:
     }
 
     CSheetCells& m_cells;
-    const char* m_stopAt = nullptr;
-    bool m_awaitingFirstRow = false;
-    std::string_view m_attributeR; // of the element that is starting
-    std::string_view m_attributeT;
-    std::string m_attributeRText; // where a transient value is kept
-    std::string m_attributeTText;
     bool m_inSheetData = false;
     int m_row = -1;
     int m_column = -1;
@@ -453,10 +367,8 @@ private:
 
 std::vector<SRelationship> ReadRelationships(const CWorkbookPackage& package, const std::string& part, bool required)
 {
-    const CCheckedXml xml = package.CheckedXmlPart(part, required);
     CRelationshipsHandler handler;
-    if (!xml.empty())
-        CWorkbookPackage::ParseXml(xml, handler);
+    package.ParseXmlPart(part, required, handler);
     return handler.relationships;
 }
 
@@ -469,101 +381,6 @@ const SRelationship* FindByType(const std::vector<SRelationship>& relationships,
     return nullptr;
 }
 
-// Reads the shared string table on a thread of its own while the sheet is parsed: the two are the
-// bulk of a large workbook.
-class CSharedStringsLoader
-{
-public:
-    CSharedStringsLoader(const CWorkbookPackage& package, const std::string& part)
-        : m_thread([this, &package, part] { Load(package, part); })
-    {
-    }
-    ~CSharedStringsLoader()
-    {
-        if (m_thread.joinable())
-            m_thread.join();
-    }
-    CSharedStringsLoader(const CSharedStringsLoader&) = delete;
-    CSharedStringsLoader& operator=(const CSharedStringsLoader&) = delete;
-
-    std::vector<QString> Take()
-    {
-        m_thread.join();
-        if (m_error)
-            std::rethrow_exception(m_error);
-        return std::move(m_strings);
-    }
-
-private:
-    void Load(const CWorkbookPackage& package, const std::string& part)
-    {
-        try {
-            const CCheckedXml xml = package.CheckedXmlPart(part, false);
-            CSharedStringsHandler handler(m_strings);
-            if (!xml.empty())
-                CWorkbookPackage::ParseXml(xml, handler);
-        } catch (...) {
-            m_error = std::current_exception();
-        }
-    }
-
-    std::vector<QString> m_strings;
-    std::exception_ptr m_error;
-    std::thread m_thread;
-};
-
-std::string_view LocalName(std::string_view name)
-{
-    const size_t colon = name.find(':');
-    return colon == std::string_view::npos ? name : name.substr(colon + 1);
-}
-
-// Reads a large sheet's two halves side by side, the second from its first row past the middle; the
-// parser is the larger part of reading a sheet. False when the sheet cannot be read so (it is small, is
-// not cut between the rows of its sheet data, or its second half does not stand on its own): the cells
-// are then to be read again whole. Faults of the first half are thrown as reading it whole throws them;
-// a second half that fails is read again whole too, so that its fault is reported as the whole gives it.
-bool ReadSheetInHalves(const CCheckedXml& xml, CSheetCells& cells)
-{
-    const SXmlChildSplit& split = xml.Split();
-    if (split.at == SXmlChildSplit::npos || !Is(LocalName(split.parentName), "sheetData") ||
-        Is(LocalName(split.rootName), "sheetData"))
-        return false;
-    CSheetCells secondCells;
-    secondCells.SetColumnLimit(cells.ColumnLimit());
-    bool secondRead = false;
-    std::thread second;
-    try {
-        second = std::thread([&] {
-            try {
-                CSheetHandler handler = CSheetHandler::SecondHalf(secondCells);
-                CWorkbookPackage::ParseXmlFromSplit(xml, handler);
-                secondRead = true;
-            } catch (...) {
-            }
-        });
-    } catch (const std::system_error&) {
-        return false;
-    }
-    bool firstRead = false;
-    std::exception_ptr firstFault;
-    try {
-        CSheetHandler handler(cells, xml.Text().data() + split.at);
-        CWorkbookPackage::ParseXml(xml, handler);
-    } catch (const CSheetHandler::SStopped& stopped) {
-        firstRead = stopped.betweenRows;
-    } catch (...) {
-        firstFault = std::current_exception();
-    }
-    second.join();
-    if (firstFault)
-        std::rethrow_exception(firstFault);
-    if (!firstRead || !secondRead)
-        return false;
-    cells.Append(std::move(secondCells));
-    return true;
-}
-
 void ReadFirstSheet(const CWorkbookPackage& package, CSheetCells& cells)
 {
     const std::vector<SRelationship> root = ReadRelationships(package, "_rels/.rels", true);
@@ -573,7 +390,7 @@ void ReadFirstSheet(const CWorkbookPackage& package, CSheetCells& cells)
     const std::string workbookPart = ResolveTarget("", office->target);
 
     CWorkbookHandler workbook;
-    CWorkbookPackage::ParseXml(package.CheckedXmlPart(workbookPart, true), workbook);
+    package.ParseXmlPart(workbookPart, true, workbook);
     if (!workbook.found)
         throw CPackageError(MessageString(StringId::WorkbookNoSheet));
 
@@ -587,33 +404,24 @@ void ReadFirstSheet(const CWorkbookPackage& package, CSheetCells& cells)
     if (!sheet)
         throw CPackageError(MessageString(StringId::FirstSheetUnnamed));
 
-    std::unique_ptr<CSharedStringsLoader> sharedStrings;
-    if (const SRelationship* strings = FindByType(parts, "/sharedStrings"))
-        sharedStrings = std::make_unique<CSharedStringsLoader>(package, ResolveTarget(workbookFolder, strings->target));
-
+    const SRelationship* strings = FindByType(parts, "/sharedStrings");
     const std::string sheetPart = ResolveTarget(workbookFolder, sheet->target);
-    const CCheckedXml sheetXml = package.CheckedXmlPart(sheetPart, true);
-    const size_t sheetSize = sheetXml.Text().size();
+    const quint64 sheetSize = package.DeclaredSize(sheetPart);
     // A cell takes some 30 bytes of XML at the least; room that is never used costs no memory pages.
-    cells.Reserve(sheetSize / 30, sharedStrings ? sheetSize / 100 : sheetSize / 4);
-    if (!ReadSheetInHalves(sheetXml, cells)) {
-        cells.Clear();
-        cells.Reserve(sheetSize / 30, sharedStrings ? sheetSize / 100 : sheetSize / 4);
-        CSheetHandler handler(cells);
-        CWorkbookPackage::ParseXml(sheetXml, handler);
+    cells.Reserve(size_t(sheetSize / 30), size_t(strings ? sheetSize / 100 : sheetSize / 4));
+    CSheetHandler handler(cells);
+    package.ParseXmlPart(sheetPart, true, handler);
+    // The cells hold indexes into the shared strings, which may come from their part after them.
+    if (strings) {
+        std::vector<QString> sharedStrings;
+        CSharedStringsHandler stringsHandler(sharedStrings);
+        package.ParseXmlPart(ResolveTarget(workbookFolder, strings->target), false, stringsHandler);
+        cells.SetSharedStrings(std::move(sharedStrings));
     }
-    if (sharedStrings)
-        cells.SetSharedStrings(sharedStrings->Take());
     cells.Finish();
 }
 
 } // namespace
-
-CXlsxReader::CXlsxReader(const SImportLimits& limits)
-    : m_limits(limits)
-{
-    m_cells.SetColumnLimit(limits.maxColumns);
-}
 
 bool CXlsxReader::Load(const QString& path)
 {

@@ -13,11 +13,6 @@
 #include <unistd.h>
 #include <xlsxwriter.h>
 
-#if defined(__ELF__)
-#include <dlfcn.h>
-#include <zlib.h>
-#endif
-
 namespace {
 
 QString LibraryReason(lxw_error error)
@@ -79,35 +74,6 @@ QString SaveFailureReason(int systemError)
 }
 
 } // namespace
-
-#if defined(__ELF__)
-// libxlsxwriter compresses every part at zlib's default level and offers no choice. For a long table
-// that is two thirds of the time a save takes; the fastest level saves in half the time for a file a
-// fifth larger. The workbook library is the only user of the zip library in the program, and this
-// definition takes the place of the zip library's own for it: the call is passed on unchanged but for
-// the level.
-//
-// Declared as the zip library (minizip 1.1) declares it, whose header the program does not need: the
-// call has C linkage, so only the types' sizes matter, and the file information is passed on untouched.
-extern "C" int zipOpenNewFileInZip4_64(void* file, const char* filename, const void* zipfi,
-                                       const void* extrafield_local, uInt size_extrafield_local,
-                                       const void* extrafield_global, uInt size_extrafield_global, const char* comment,
-                                       int method, int level, int raw, int windowBits, int memLevel, int strategy,
-                                       const char* password, uLong crcForCrypting, uLong versionMadeBy, uLong flagBase,
-                                       int zip64)
-{
-    using OpenFunction = decltype(&zipOpenNewFileInZip4_64);
-    static const auto zipLibraryOpen = reinterpret_cast<OpenFunction>(dlsym(RTLD_NEXT, "zipOpenNewFileInZip4_64"));
-    constexpr int kZipInternalError = -104; // the zip library's ZIP_INTERNALERROR
-    if (!zipLibraryOpen)
-        return kZipInternalError;
-    if (method == Z_DEFLATED && level == Z_DEFAULT_COMPRESSION)
-        level = Z_BEST_SPEED;
-    return zipLibraryOpen(file, filename, zipfi, extrafield_local, size_extrafield_local, extrafield_global,
-                          size_extrafield_global, comment, method, level, raw, windowBits, memLevel, strategy, password,
-                          crcForCrypting, versionMadeBy, flagBase, zip64);
-}
-#endif
 
 CXlsxWriter::CXlsxWriter(const QString& path)
 {

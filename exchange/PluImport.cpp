@@ -1,6 +1,5 @@
 #include "exchange/PluImport.h"
 
-#include "app/ForEachChunk.h"
 #include "app/RegularFile.h"
 #include "app/StringTable.h"
 #include "exchange/CCsvRecordReader.h"
@@ -165,23 +164,21 @@ SImportResult ReadWorkbook(const QString& path, EWorkbookFormat format, EPluMode
     const int tableColumns = PluLayout::ColumnCount(mode, result.limitMode);
     const int used = std::min(lastCol, tableColumns - 1);
     result.rows.resize(size_t(std::max(lastRow - 1, 0)));
-    ForEachChunk(int(result.rows.size()), [&](int first, int end) {
-        CRowBuilder builder(mode, result.limitMode);
-        // One cell a column, each keeping its text's room from row to row.
-        std::vector<SWorkbookCell> cells(std::size_t(std::max(used, 0)));
-        for (int index = first; index < end; ++index) {
-            builder.Begin();
-            for (int column = 0; column < used; ++column) {
-                SWorkbookCell& cell = cells[std::size_t(column)];
-                reader->ReadCell(index + 1, column, cell);
-                if (cell.isNumber)
-                    builder.SetNumber(column + 1, cell.number);
-                else
-                    builder.SetText(column + 1, cell.text);
-            }
-            result.rows[size_t(index)] = builder.Take();
+    CRowBuilder builder(mode, result.limitMode);
+    // One cell a column, each keeping its text's room from row to row.
+    std::vector<SWorkbookCell> cells(std::size_t(std::max(used, 0)));
+    for (int index = 0; index < int(result.rows.size()); ++index) {
+        builder.Begin();
+        for (int column = 0; column < used; ++column) {
+            SWorkbookCell& cell = cells[std::size_t(column)];
+            reader->ReadCell(index + 1, column, cell);
+            if (cell.isNumber)
+                builder.SetNumber(column + 1, cell.number);
+            else
+                builder.SetText(column + 1, cell.text);
         }
-    });
+        result.rows[size_t(index)] = builder.Take();
+    }
     result.ok = true;
     return result;
 }

@@ -110,7 +110,7 @@ def workbook_seeds():
 
 
 def xml_seeds():
-    """Parts as the workbook readers check them, and the kinds of markup the check must let through."""
+    """Parts as the workbook readers parse them, and the kinds of markup the parser must let through."""
     target = "fuzz_xml_check"
     for name, archive in (("sheet_openpyxl", "pricing_openpyxl.xlsx"), ("sheet_inline", "inline_strings.xlsx")):
         with zipfile.ZipFile(os.path.join(FIXTURES, archive)) as z:

@@ -2,7 +2,6 @@
 
 #include "app/Language.h"
 #include "app/StringTable.h"
-#include "exchange/CZipDirectory.h"
 #include "exchange/PluExport.h"
 #include "exchange/PluFileLayout.h"
 #include "exchange/PluImport.h"
@@ -16,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <zip.h>
 
 namespace {
 
@@ -231,24 +231,20 @@ TEST_F(PluExport, XlsRefusesMoreRowsThanASheetHoldsBeforeWriting)
     EXPECT_EQ(ReadBack(xlsx, EWorkbookFormat::Xlsx)->LastRow(), 65537);
 }
 
-TEST_F(PluExport, XlsxPartsAreDeflatedAtTheFastestLevel)
+TEST_F(PluExport, XlsxPartsAreDeflated)
 {
     STableFixture fixture(kPricing, kNoLimits);
     FillTable(fixture.table, {Strings({"1", "2.5", "3", "name"})});
-    const QString path = m_dir.filePath(QStringLiteral("fast.xlsx"));
+    const QString path = m_dir.filePath(QStringLiteral("packed.xlsx"));
     ASSERT_TRUE(ExportTable(fixture.table, SExportTarget{path, EWorkbookFormat::Xlsx}).ok);
-    CZipDirectory directory;
-    ASSERT_TRUE(directory.Read(path));
-    const CZipDirectory::SEntry* sheet = directory.Find("xl/worksheets/sheet1.xml");
-    ASSERT_NE(sheet, nullptr);
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    const QByteArray bytes = file.readAll();
-    ASSERT_GT(bytes.size(), qsizetype(sheet->localHeaderOffset) + 8);
-    // Bits 1 and 2 of a deflated entry's flags tell its level; both set is the fastest.
-    const auto flags = quint8(bytes[qsizetype(sheet->localHeaderOffset) + 6]);
-    EXPECT_EQ(sheet->method, 8);
-    EXPECT_EQ(flags & 0x6, 0x6);
+    int error = 0;
+    zip_t* archive = zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY, &error);
+    ASSERT_NE(archive, nullptr) << error;
+    zip_stat_t sheet;
+    ASSERT_EQ(zip_stat(archive, "xl/worksheets/sheet1.xml", 0, &sheet), 0);
+    EXPECT_EQ(sheet.comp_method, ZIP_CM_DEFLATE);
+    EXPECT_LT(sheet.comp_size, sheet.size);
+    zip_discard(archive);
 }
 
 TEST_F(PluExport, ALargeTableReadsBackWholeAndInOrder)

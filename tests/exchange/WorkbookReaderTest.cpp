@@ -6,8 +6,8 @@
 #include "exchange/CWorkbookPackage.h"
 #include "exchange/CXlsWriter.h"
 #include "exchange/CXlsxWriter.h"
+#include "exchange/CXmlSaxParser.h"
 #include "exchange/Workbook.h"
-#include "exchange/XmlLexicalCheck.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -107,8 +107,8 @@ TEST(OdsReader, ReadsTheFirstSheet)
     ExpectText(*reader, 0, 6, QStringLiteral("Lo"));
 }
 
-// Documents on which the XML parser once read past its buffer and stopped the program are refused
-// before it sees them; sound documents, however unusual, pass.
+// Documents that are sound XML, however unusual, and documents that are not, each with the fault that
+// names why.
 const std::string_view kSoundXml[] = {
     "<?xml version=\"1.0\"?>\n<a b=\"x &amp; &lt;y&gt; &#65;&#x42;&#x10FFFF;&#0065; &apos;\">t&quot;</a>\r\n",
     "<a b='single \"quoted\"' c=\"it's\"><!-- a & b < c --><![CDATA[ x & y < z ]]><?pi a & b?></a>",
@@ -119,95 +119,115 @@ const std::string_view kSoundXml[] = {
 struct SFaultyXml
 {
     std::string_view xml;
-    size_t offset;
     std::string_view what;
 };
 const SFaultyXml kFaultyXml[] = {
-    {"<a>&#x110000;</a>", 3, "a malformed reference"},
-    {"<a>&#1114112;</a>", 3, "a malformed reference"},
-    {"<a>&#99999999999999999999;</a>", 3, "a malformed reference"}, // would overflow 32 bits
-    {"<a b=\"&#-1;\"/>", 6, "a malformed reference"},
-    {"<a>&#x-1;&#+65;</a>", 3, "a malformed reference"},
-    {"<a>&#X41;</a>", 3, "a malformed reference"},
-    {"<a>&#;&#x;</a>", 3, "a malformed reference"},
-    {"<a>x & y</a>", 5, "a malformed reference"},
-    {"<a>&amp</a>", 3, "a malformed reference"},
-    {"<a b=\"&x\"/>text;<c/>", 6, "a malformed reference"},
-    {"<a b=\"x&amp;y>z</a>", 5, "an unclosed attribute value"},
-    {"<a b=\"x&amp;", 5, "an unclosed attribute value"},
-    {"<a b='x\"/>", 5, "an unclosed attribute value"},
-    {"<a><!-- x", 3, "an unclosed comment"},
-    {"<a><![CDATA[ x ]]", 3, "an unclosed CDATA section"},
-    {"<?xml version=\"1.0\"", 0, "an unclosed processing instruction"},
-    {"<?xml version=\"1.0\"<a/>", 0, "an unclosed processing instruction"},
-    {"<?xml version=\"&amp;?><a/>", 14, "an unclosed attribute value"},
-    {"<a><!---->", 10, "a document that does not end with a tag"},
-    {"<a><![CDATA[]]>", 15, "a document that does not end with a tag"},
-    {"<?xml version=\"1.0\"?>", 21, "a document that does not end with a tag"},
-    {"<a b=\"1\"<b/>", 0, "an unclosed tag"},
-    {"<a><b", 3, "an unclosed tag"},
-    {"<!DOCTYPE a [<!ENTITY x \"y\">]><a/>", 0, "a document type with an internal subset"},
-    {"<a>x&amp;&amp;", 14, "a document that does not end with a tag"},
-    {"<a/>x", 5, "a document that does not end with a tag"},
-    {"<a>&bogus;</a>", 3, "an undefined entity"},
-    {"<a b=\"&custom;\"/>", 6, "an undefined entity"},
-    {"<a>&\xe8\x8b\xb9;</a>", 3, "an undefined entity"},
-    {"<a>&#0;</a>", 3, "a reference to the character U+0000"},
-    {"<a>&#x0000;</a>", 3, "a reference to the character U+0000"},
-    {"<a>&#xD800;</a>", 3, "a reference to half of a surrogate pair"},
-    {"<a>&#57343;</a>", 3, "a reference to half of a surrogate pair"},
-    {"<a><b></a></b>", 6, "an end tag that does not match its start tag"},
-    {"<a><b></bb></a>", 6, "an end tag that does not match its start tag"},
-    {"<a></a></a>", 7, "an end tag without its start tag"},
-    {"<a><b>", 3, "an element that is never closed"},
-    {"<a><b/>  ", 0, "an element that is never closed"},
-    {"", 0, "a document that does not end with a tag"},
+    {"<a>&#x110000;</a>", "XML that is not well formed"},
+    {"<a>&#1114112;</a>", "XML that is not well formed"},
+    {"<a>&#99999999999999999999;</a>", "XML that is not well formed"}, // would overflow 32 bits
+    {"<a b=\"&#-1;\"/>", "a malformed reference"},
+    {"<a>&#x-1;&#+65;</a>", "a malformed reference"},
+    {"<a>&#X41;</a>", "a malformed reference"},
+    {"<a>&#;&#x;</a>", "XML that is not well formed"},
+    {"<a>x & y</a>", "XML that is not well formed"},
+    {"<a>&amp</a>", "a malformed reference"},
+    {"<a b=\"&x\"/>text;<c/>", "a malformed reference"},
+    {"<a b=\"x&amp;y>z</a>", "an unclosed attribute value"},
+    {"<a b=\"x&amp;", "an unclosed attribute value"},
+    {"<a b='x\"/>", "an unclosed attribute value"},
+    {"<a><!-- x", "an unclosed comment"},
+    {"<a><![CDATA[ x ]]", "an unclosed CDATA section"},
+    {"<?xml version=\"1.0\"", "XML that is not well formed"},
+    {"<?xml version=\"1.0\"<a/>", "XML that is not well formed"},
+    {"<?xml version=\"&amp;?><a/>", "XML that is not well formed"},
+    {"<a><!---->", "an element that is never closed"},
+    {"<a><![CDATA[]]>", "an element that is never closed"},
+    {"<?xml version=\"1.0\"?>", "a document that does not end with a tag"},
+    {"<a b=\"1\"<b/>", "XML that is not well formed"},
+    {"<a><b", "an unclosed tag"},
+    {"<!DOCTYPE a [<!ENTITY x \"y\">]><a/>", "a document type with an internal subset"},
+    {"<a>x&amp;&amp;", "an element that is never closed"},
+    {"<a/>x", "a document that does not end with a tag"},
+    {"<a>&bogus;</a>", "an undefined entity"},
+    {"<a b=\"&custom;\"/>", "an undefined entity"},
+    {"<a>&\xe8\x8b\xb9;</a>", "an undefined entity"},
+    {"<a>&#0;</a>", "XML that is not well formed"},
+    {"<a>&#x0000;</a>", "XML that is not well formed"},
+    {"<a>&#xD800;</a>", "XML that is not well formed"},
+    {"<a>&#57343;</a>", "XML that is not well formed"},
+    {"<a><b></a></b>", "an end tag that does not match its start tag"},
+    {"<a><b></bb></a>", "an end tag that does not match its start tag"},
+    {"<a></a></a>", "a document that does not end with a tag"},
+    {"<a><b>", "an element that is never closed"},
+    {"<a><b/>  ", "an element that is never closed"},
+    {"<!DOCTYPE a SYSTEM \"http://127.0.0.1:9/a.dtd\"><a>&x;</a>", "an undefined entity"},
+    {"<!DOCTYPE a [<!ENTITY x SYSTEM \"file:///etc/hostname\">]><a>&x;</a>", "a document type with an internal subset"},
 };
 
-TEST(XmlLexicalCheck, FindsWhatTheParserCannotBeTrustedWith)
+// Each document as the sheet of an .xlsx: a sound one reads, a faulty one is refused naming the fault, the
+// byte and the part.
+TEST(WorkbookReaders, RefuseSheetsThatAreNotWellFormedXml)
 {
-    for (std::string_view xml : kSoundXml)
-        EXPECT_FALSE(FindXmlLexicalFault(xml)) << xml;
-    for (const auto& c : kFaultyXml) {
-        const auto fault = FindXmlLexicalFault(c.xml);
-        ASSERT_TRUE(fault) << c.xml;
-        EXPECT_EQ(fault->offset, c.offset) << c.xml;
-        EXPECT_EQ(LoadString(fault->what, 9).toStdString(), c.what) << c.xml;
+    using namespace HandMadePackage;
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("sheet.xlsx"));
+    for (const std::string_view xml : kSoundXml) {
+        ASSERT_TRUE(WriteFile(path, Xlsx(QByteArray(xml.data(), qsizetype(xml.size())))));
+        std::unique_ptr<IWorkbookReader> reader = CreateWorkbookReader(EWorkbookFormat::Xlsx);
+        EXPECT_TRUE(reader->Load(path)) << xml << ": " << reader->ErrorString().toStdString();
     }
+    for (const auto& c : kFaultyXml) {
+        ASSERT_TRUE(WriteFile(path, Xlsx(QByteArray(c.xml.data(), qsizetype(c.xml.size())))));
+        std::unique_ptr<IWorkbookReader> reader = CreateWorkbookReader(EWorkbookFormat::Xlsx);
+        EXPECT_FALSE(reader->Load(path)) << c.xml;
+        const std::string error = reader->ErrorString().toStdString();
+        EXPECT_NE(error.find(std::string(c.what) + " at byte "), std::string::npos) << c.xml << ": " << error;
+        EXPECT_NE(error.find(" of xl/worksheets/sheet1.xml"), std::string::npos) << c.xml << ": " << error;
+    }
+    ASSERT_TRUE(WriteFile(path, Xlsx(QByteArray())));
+    std::unique_ptr<IWorkbookReader> reader = CreateWorkbookReader(EWorkbookFormat::Xlsx);
+    EXPECT_FALSE(reader->Load(path));
+    EXPECT_TRUE(reader->ErrorString().endsWith(QStringLiteral("the part xl/worksheets/sheet1.xml is empty")))
+        << reader->ErrorString().toStdString();
 }
 
-// A document whose bytes arrive `first` at once, then `step` at a time, as many as the check waits for.
-class CArrivingInSteps : public IXmlArrivals
+// The events a document gives the readers, as one text.
+class CEventRecord : public IXmlHandler
 {
 public:
-    CArrivingInSteps(size_t whole, size_t first, size_t step, size_t stopAt = SIZE_MAX)
-        : m_whole(whole)
-        , m_next(first)
-        , m_step(step)
-        , m_stopAt(stopAt)
-    {
-    }
-    SXmlArrived WaitFor(size_t size) override
-    {
-        while (m_size < size && m_size < m_whole && m_size < m_stopAt) {
-            m_size = std::min({m_whole, m_stopAt, std::max(m_next, m_size + 1)});
-            m_next = m_size + m_step;
-        }
-        return SXmlArrived{m_size, m_size == m_whole, m_size == m_stopAt && m_size < m_whole};
-    }
+    std::string events;
 
-private:
-    size_t m_whole;
-    size_t m_next;
-    size_t m_step;
-    size_t m_stopAt;
-    size_t m_size = 0;
+    void StartElement(const CXmlElement& element) override
+    {
+        events.append("<").append(element.prefix).append(":").append(element.name);
+        for (int i = 0; i < element.AttributeCount(); ++i)
+            events.append(" ").append(element.AttributeName(i)).append("=").append(element.AttributeValue(i));
+        events.append(">");
+    }
+    void EndElement(std::string_view prefix, std::string_view name) override
+    {
+        events.append("</").append(prefix).append(":").append(name).append(">");
+    }
+    void Characters(std::string_view text) override { events.append(text); }
 };
 
-// The check that follows a part as it unpacks finds what the check of the whole part finds, wherever the
-// bytes so far end: inside a reference, an attribute value, a comment, a CDATA section, a tag's name, an
-// end tag or the last tag.
-TEST(XmlLexicalCheck, FollowingTheBytesAsTheyArriveFindsWhatTheWholeDocumentGives)
+std::optional<SXmlFault> ParseInPieces(std::string_view xml, size_t step, CEventRecord& record)
+{
+    CXmlSaxParser parser(record);
+    size_t at = 0;
+    parser.Parse([&](char* into, size_t size) {
+        const size_t piece = std::min({step, size, xml.size() - at});
+        std::copy_n(xml.data() + at, piece, into);
+        at += piece;
+        return piece;
+    });
+    return parser.Fault();
+}
+
+// A part is parsed in pieces as it unpacks: wherever the pieces end (inside a reference, an attribute value,
+// a comment, a CDATA section, a tag's name or the last tag), the document gives the events and the fault
+// that it gives whole.
+TEST(XmlSaxParser, PiecesGiveWhatTheWholeDocumentGives)
 {
     std::vector<std::string_view> documents(std::begin(kSoundXml), std::end(kSoundXml));
     for (const auto& c : kFaultyXml)
@@ -215,24 +235,30 @@ TEST(XmlLexicalCheck, FollowingTheBytesAsTheyArriveFindsWhatTheWholeDocumentGive
     const std::string longRun = "<a b=\"" + std::string(90, 'v') + "&amp;\"><!--" + std::string(150, '-') + " -->" +
                                 std::string(200, 't') + "<![CDATA[" + std::string(120, ']') + "]]></a>";
     documents.push_back(longRun);
+    // A part whose bytes the decoder cannot take (half a surrogate pair in UTF-16) is refused, not read cut
+    // short; and a declared encoding is not taken up (the bytes read as UTF-8).
+    const char utf16[] = "\xFF\xFE<\0a\0>\0\x00\xD8<\0/\0a\0>\0";
+    CEventRecord cut;
+    EXPECT_TRUE(ParseInPieces(std::string_view(utf16, sizeof utf16 - 1), 64, cut));
+    CEventRecord declared;
+    EXPECT_FALSE(ParseInPieces("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><a>\xC3\xA4</a>", 64, declared));
+    EXPECT_EQ(declared.events, "<:a>\xC3\xA4</:a>");
+    // References read as their characters, in text and in attributes alike.
+    CEventRecord record;
+    EXPECT_FALSE(ParseInPieces("<x:a xmlns:x=\"u\" b=\"1 &amp; &lt;2&gt; &#65;\">&quot;&#x42;&amp;</x:a>", 5, record));
+    EXPECT_EQ(record.events, "<x:a b=1 & <2> A>\"B&</x:a>");
     for (const std::string_view xml : documents) {
-        const std::optional<SXmlLexicalFault> whole = FindXmlLexicalFault(xml);
+        CEventRecord whole;
+        const std::optional<SXmlFault> wholeFault = ParseInPieces(xml, std::max<size_t>(xml.size(), 1), whole);
         for (const size_t step : {1, 7, 64}) {
-            for (size_t first = 0; first <= xml.size(); ++first) {
-                CArrivingInSteps arrivals(xml.size(), first, step);
-                const std::optional<SXmlLexicalFault> followed = FindXmlLexicalFault(xml.data(), arrivals);
-                ASSERT_EQ(followed.has_value(), whole.has_value()) << xml << " first " << first << " step " << step;
-                if (whole) {
-                    EXPECT_EQ(followed->offset, whole->offset) << xml << " first " << first << " step " << step;
-                    EXPECT_EQ(followed->what, whole->what) << xml << " first " << first << " step " << step;
-                }
-            }
+            CEventRecord pieces;
+            const std::optional<SXmlFault> fault = ParseInPieces(xml, step, pieces);
+            ASSERT_EQ(fault.has_value(), wholeFault.has_value()) << xml << " step " << step;
+            if (fault)
+                EXPECT_EQ(fault->what, wholeFault->what) << xml << " step " << step;
+            else
+                EXPECT_EQ(pieces.events, whole.events) << xml << " step " << step;
         }
-    }
-    // Bytes that stop coming end the check without a result, whatever the bytes so far hold.
-    for (const std::string_view xml : {std::string_view("<a>&bogus;</a>"), std::string_view("<a><b/></a>")}) {
-        CArrivingInSteps stopped(xml.size(), 1, 1, xml.size() - 1);
-        EXPECT_FALSE(FindXmlLexicalFault(xml.data(), stopped)) << xml;
     }
 }
 
@@ -375,7 +401,7 @@ TEST(WorkbookReaders, RefusePackagesWhosePartsContradictWhatTheyDeclare)
     ExpectNumber(*Load(EWorkbookFormat::Xlsx, sound), 0, 0, 1);
 }
 
-// A large part is checked while it unpacks. When its archive turns out damaged, that is what the reader
+// A large part is parsed while it unpacks. When its archive turns out damaged, that is what the reader
 // reports, not the fault the check found in the bytes unpacked before.
 TEST(WorkbookReaders, ADamagedLargePartIsReportedAsDamagedRatherThanAsFaultyXml)
 {
@@ -469,13 +495,15 @@ TEST(OdsReader, RepeatsStayWithinTheSheet)
         "<table:table-row table:number-rows-repeated=\"1048577\">" + cell + "</table:table-row>";
     const QByteArray pastColumns =
         "<table:table-row><table:table-cell table:number-columns-repeated=\"16384\"/>" + cell + "</table:table-row>";
-    for (const QByteArray& rows : {pastRows, pastColumns}) {
+    for (const auto& [rows, bound] :
+         {std::pair(pastRows, "1,048,576 rows"), std::pair(pastColumns, "16,384 columns")}) {
         const QString path = dir.filePath(QStringLiteral("past.ods"));
         ASSERT_TRUE(WriteFile(path, Ods(OdsContent(rows))));
         std::unique_ptr<IWorkbookReader> reader = CreateWorkbookReader(EWorkbookFormat::Ods);
         EXPECT_FALSE(reader->Load(path));
         EXPECT_TRUE(reader->ErrorString().contains(QStringLiteral("outside the sheet")))
             << reader->ErrorString().toStdString();
+        EXPECT_TRUE(reader->ErrorString().contains(QLatin1String(bound))) << reader->ErrorString().toStdString();
     }
     // A million repeats of a row with values count in full, but only the rows Import could take are kept.
     const QString many = dir.filePath(QStringLiteral("many.ods"));
@@ -521,8 +549,8 @@ TEST(XlsxWriter, EveryTextRoundTrips)
 
     CWorkbookPackage package{SImportLimits()};
     ASSERT_TRUE(package.Open(path));
-    const CWorkbookPackage::Bytes xml = package.Part("xl/worksheets/sheet1.xml", true);
-    const std::string_view sheet(xml.data(), xml.size() - 1);
+    const QByteArray xml = package.Part("xl/worksheets/sheet1.xml", true);
+    const std::string_view sheet(xml.constData(), size_t(xml.size()));
     for (const char* written :
          {"a_x0001_b", "_xFFFE_", "_x005F_x0041_", "_x005F_x005F_", "_xD800_x", "_x001F__x005F_x0000__x0008_"})
         EXPECT_NE(sheet.find(written), std::string_view::npos) << written;
@@ -615,7 +643,7 @@ TEST(XlsWriter, SmallWorkbookReadsBack)
 namespace {
 
 // Sheet data of `rows` rows of four cells (a number, an inline text, a text with a reference and an
-// escape, and a plain value), some 5 MB for 40,000 rows: large enough to be read in two halves.
+// escape, and a plain value), some 5 MB for 40,000 rows: many pieces of the parser's input.
 QByteArray LargeSheetData(int rows, bool numberedRows = true)
 {
     QByteArray data;
@@ -633,8 +661,8 @@ QByteArray LargeSheetData(int rows, bool numberedRows = true)
 
 } // namespace
 
-// A large sheet is read in two halves side by side; what it reads must be what reading it whole gives,
-// also where the second half cannot stand on its own.
+// A large sheet is parsed in many pieces as it unpacks; what it reads must be what a small sheet gives,
+// also for rows without their numbers and a row given twice.
 TEST(WorkbookReaders, ALargeSheetReadsAsAWholeOneDoes)
 {
     using namespace HandMadePackage;
@@ -663,7 +691,7 @@ TEST(WorkbookReaders, ALargeSheetReadsAsAWholeOneDoes)
         unnumbered, Zip(XlsxParts(Deflated("xl/worksheets/sheet1.xml", SheetXml(LargeSheetData(kRows, false)))))));
     expectRows(*Load(EWorkbookFormat::Xlsx, unnumbered), kRows, "unnumbered");
 
-    // A row given twice, once in each half: its later cells win, as read whole.
+    // A row given twice, far apart: its later cells win.
     const QString twice = dir.filePath(QStringLiteral("twice.xlsx"));
     QByteArray twiceData = LargeSheetData(kRows);
     twiceData += "<row r=\"3\"><c r=\"B3\" t=\"inlineStr\"><is><t>later</t></is></c></row>";
