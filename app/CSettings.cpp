@@ -24,6 +24,10 @@ constexpr SSettingKey kKeys[] = {
     {ESetting::PortName, "PORTNAME", 0},
     {ESetting::Retries, "RETRIES", 0},
     {ESetting::AckTimeout, "ACKTIMEOUT", 3000},
+    {ESetting::WidthsPricing, "WIDTHS0", 0},
+    {ESetting::WidthsCounting, "WIDTHS1", 0},
+    {ESetting::WidthsCountingLimits, "WIDTHS2", 0},
+    {ESetting::WindowGeometry, "GEOMETRY", 0},
 };
 
 const SSettingKey& Entry(ESetting key)

@@ -236,6 +236,17 @@ const SLocalizedString kStrings[] = {
     {311, {"Start from the first row", "Mit der ersten Zeile beginnen", "Empezar desde la primera fila", "Recommencer à la première ligne", "Ricomincia dalla prima riga", "从第一行开始", "從第一行開始"}},
     {312, {"The transfer log %1 could not be created.", "Das Übertragungsprotokoll %1 konnte nicht angelegt werden.", "No se pudo crear el registro de transferencias %1.", "Le journal des transferts %1 n'a pas pu être créé.", "Impossibile creare il registro dei trasferimenti %1.", "无法创建传输日志 %1。", "無法建立傳輸日誌 %1。"}},
     {313, {"No program was found to show the transfer log %1.", "Es wurde kein Programm gefunden, das das Übertragungsprotokoll %1 anzeigt.", "No se encontró ningún programa para mostrar el registro de transferencias %1.", "Aucun programme n'a été trouvé pour afficher le journal des transferts %1.", "Nessun programma trovato per mostrare il registro dei trasferimenti %1.", "找不到可显示传输日志 %1 的程序。", "找不到可顯示傳輸日誌 %1 的程式。"}},
+    {339, {"Delete the selected row?", "Die ausgewählte Zeile löschen?", "¿Eliminar la fila seleccionada?", "Supprimer la ligne sélectionnée ?", "Eliminare la riga selezionata?", "删除选中的行？", "刪除選取的列？"}},
+    {340, {"Delete the %1 selected rows?", "Die %1 ausgewählten Zeilen löschen?", "¿Eliminar las %1 filas seleccionadas?", "Supprimer les %1 lignes sélectionnées ?", "Eliminare le %1 righe selezionate?", "删除选中的 %1 行？", "刪除選取的 %1 列？"}},
+    {341, {"Undo", "Rückgängig", "Deshacer", "Annuler", "Annulla", "撤销", "復原"}},
+    {342, {"Redo", "Wiederholen", "Rehacer", "Rétablir", "Ripeti", "重做", "取消復原"}},
+    {343, {"Insert row", "Zeile einfügen", "Insertar fila", "Insérer une ligne", "Inserisci riga", "插入行", "插入列"}},
+    {344, {"Delete rows", "Zeilen löschen", "Eliminar filas", "Supprimer les lignes", "Elimina righe", "删除行", "刪除列"}},
+    {345, {"Find:", "Suchen:", "Buscar:", "Rechercher :", "Trova:", "查找：", "尋找："}},
+    {346, {"PLU No. or any text", "PLU-Nr. oder beliebiger Text", "N.º de PLU o cualquier texto", "N° PLU ou tout texte", "N. PLU o qualsiasi testo", "PLU 编号或任意文字", "PLU 編號或任意文字"}},
+    {347, {"No match", "Nicht gefunden", "Sin coincidencias", "Aucun résultat", "Nessuna corrispondenza", "未找到", "找不到"}},
+    {348, {"Next mark", "Nächste Markierung", "Siguiente marca", "Marque suivante", "Segno successivo", "下一个标记", "下一個標記"}},
+    {349, {"Rejected: %1  Warned: %2  Repeated: %3", "Abgelehnt: %1  Warnung: %2  Wiederholt: %3", "Rechazadas: %1  Avisos: %2  Repetidas: %3", "Refusées : %1  Avertissements : %2  Répétées : %3", "Rifiutate: %1  Avvisi: %2  Ripetute: %3", "拒绝：%1  警告：%2  重复：%3", "拒絕：%1  警告：%2  重複：%3"}},
 };
 // clang-format on
 

@@ -214,6 +214,18 @@ constexpr unsigned ResumeContinue = 310;
 constexpr unsigned ResumeFromFirst = 311;
 constexpr unsigned TransferLogNotCreated = 312;
 constexpr unsigned TransferLogNotOpened = 313;
+// Editing the grid: deleting rows, undo, find and the marks.
+constexpr unsigned DeleteRowQuestion = 339;
+constexpr unsigned DeleteRowsQuestion = 340;
+constexpr unsigned Undo = 341;
+constexpr unsigned Redo = 342;
+constexpr unsigned InsertRow = 343;
+constexpr unsigned DeleteRows = 344;
+constexpr unsigned FindLabel = 345;
+constexpr unsigned FindPlaceholder = 346;
+constexpr unsigned FindNoMatch = 347;
+constexpr unsigned NextMark = 348;
+constexpr unsigned MarkCounts = 349;
 } // namespace StringId
 
 // The text of a string ID in the given language (an LCID): the table of that exact language,
