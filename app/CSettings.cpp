@@ -33,6 +33,11 @@ constexpr SSettingKey kKeys[] = {
     {ESetting::PortName, "PORTNAME", 0, 0, 0},
     {ESetting::Retries, "RETRIES", 0, 0, STransferSettings::kMaxRetries},
     {ESetting::AckTimeout, "ACKTIMEOUT", 3000, STransferSettings::kMinTimeoutMs, STransferSettings::kMaxTimeoutMs},
+    // Column widths per layout and the window's place: texts written by the window, never read as numbers.
+    {ESetting::WidthsPricing, "WIDTHS0", 0, 0, 0},
+    {ESetting::WidthsCounting, "WIDTHS1", 0, 0, 0},
+    {ESetting::WidthsCountingLimits, "WIDTHS2", 0, 0, 0},
+    {ESetting::WindowGeometry, "GEOMETRY", 0, 0, 0},
 };
 
 const SSettingKey& Entry(ESetting key)

@@ -19,6 +19,11 @@ enum class ESetting
     PortName,   // text: the stable name of the port last downloaded to (its /dev/serial/by-id link, else its path)
     Retries,    // how often the window's downloads send a record without an answer again
     AckTimeout, // milliseconds the window's downloads wait for each answer
+    // text: the grid's column widths the user left in each layout, in pixels, "," between them
+    WidthsPricing,
+    WidthsCounting,
+    WidthsCountingLimits,
+    WindowGeometry, // text: the window's size and place when it was last closed
 };
 
 class CSettings

@@ -247,6 +247,17 @@ const SLocalizedString kStrings[] = {
     {355, {"Cannot open %1: it is already in use by this download.", "%1 kann nicht geöffnet werden: Es wird bereits von dieser Übertragung verwendet.", "No se puede abrir %1: ya lo está usando esta transferencia.", "Impossible d'ouvrir %1 : il est déjà utilisé par ce transfert.", "Impossibile aprire %1: è già in uso da questo trasferimento.", "无法打开 %1:本次下载已在使用它。", "無法開啟 %1:本次下載已在使用它。"}},
     {356, {"Cannot open %1: not found. Check the name, or plug the device in and choose its port.", "%1 kann nicht geöffnet werden: nicht gefunden. Prüfen Sie den Namen, oder stecken Sie das Gerät ein und wählen Sie seinen Port.", "No se puede abrir %1: no se encuentra. Compruebe el nombre, o conecte el dispositivo y elija su puerto.", "Impossible d'ouvrir %1 : introuvable. Vérifiez le nom, ou branchez le périphérique et choisissez son port.", "Impossibile aprire %1: non trovato. Controllare il nome, oppure collegare il dispositivo e sceglierne la porta.", "无法打开 %1:找不到。请检查名称,或插上设备并选择其端口。", "無法開啟 %1:找不到。請檢查名稱,或插上裝置並選擇其連接埠。"}},
     {357, {"the folder %1 could not be created", "der Ordner %1 konnte nicht angelegt werden", "no se pudo crear la carpeta %1", "le dossier %1 n'a pas pu être créé", "impossibile creare la cartella %1", "无法创建文件夹 %1", "無法建立資料夾 %1"}},
+    {360, {"Delete the selected row?", "Die ausgewählte Zeile löschen?", "¿Eliminar la fila seleccionada?", "Supprimer la ligne sélectionnée ?", "Eliminare la riga selezionata?", "删除选中的行？", "刪除選取的列？"}},
+    {361, {"Delete the %1 selected rows?", "Die %1 ausgewählten Zeilen löschen?", "¿Eliminar las %1 filas seleccionadas?", "Supprimer les %1 lignes sélectionnées ?", "Eliminare le %1 righe selezionate?", "删除选中的 %1 行？", "刪除選取的 %1 列？"}},
+    {362, {"Undo", "Rückgängig", "Deshacer", "Annuler", "Annulla", "撤销", "復原"}},
+    {363, {"Redo", "Wiederholen", "Rehacer", "Rétablir", "Ripeti", "重做", "取消復原"}},
+    {364, {"Insert row", "Zeile einfügen", "Insertar fila", "Insérer une ligne", "Inserisci riga", "插入行", "插入列"}},
+    {365, {"Delete rows", "Zeilen löschen", "Eliminar filas", "Supprimer les lignes", "Elimina righe", "删除行", "刪除列"}},
+    {366, {"Find:", "Suchen:", "Buscar:", "Rechercher :", "Trova:", "查找：", "尋找："}},
+    {367, {"PLU No. or any text", "PLU-Nr. oder beliebiger Text", "N.º de PLU o cualquier texto", "N° PLU ou tout texte", "N. PLU o qualsiasi testo", "PLU 编号或任意文字", "PLU 編號或任意文字"}},
+    {368, {"No match", "Nicht gefunden", "Sin coincidencias", "Aucun résultat", "Nessuna corrispondenza", "未找到", "找不到"}},
+    {369, {"Next mark", "Nächste Markierung", "Siguiente marca", "Marque suivante", "Segno successivo", "下一个标记", "下一個標記"}},
+    {370, {"Rejected: %1  Warned: %2  Repeated: %3", "Abgelehnt: %1  Warnung: %2  Wiederholt: %3", "Rechazadas: %1  Avisos: %2  Repetidas: %3", "Refusées : %1  Avertissements : %2  Répétées : %3", "Rifiutate: %1  Avvisi: %2  Ripetute: %3", "拒绝：%1  警告：%2  重复：%3", "拒絕：%1  警告：%2  重複：%3"}},
 };
 // clang-format on
 

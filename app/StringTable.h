@@ -227,6 +227,18 @@ constexpr unsigned PortNotSerial = 354;
 constexpr unsigned PortInUseHere = 355;
 constexpr unsigned PortNotFound = 356;
 constexpr unsigned FolderNotCreated = 357;
+// Editing the grid: deleting rows, undo, find and the marks.
+constexpr unsigned DeleteRowQuestion = 360;
+constexpr unsigned DeleteRowsQuestion = 361;
+constexpr unsigned Undo = 362;
+constexpr unsigned Redo = 363;
+constexpr unsigned InsertRow = 364;
+constexpr unsigned DeleteRows = 365;
+constexpr unsigned FindLabel = 366;
+constexpr unsigned FindPlaceholder = 367;
+constexpr unsigned FindNoMatch = 368;
+constexpr unsigned NextMark = 369;
+constexpr unsigned MarkCounts = 370;
 } // namespace StringId
 
 // The text of a string ID in the given language (an LCID): the table of that exact language,

@@ -128,6 +128,19 @@ void CGridModel::InsertStoredRows(int index, int count, const std::function<void
     endInsertRows();
 }
 
+void CGridModel::RemoveStoredRows(int index, int count, const std::function<void()>& remove)
+{
+    if (count <= 0 || index < 0 || index + count > RowCount())
+        return;
+    beginRemoveRows(QModelIndex(), index, index + count - 1);
+    remove();
+    endRemoveRows();
+    if (m_selectionMark >= index + count)
+        SetSelectionMark(m_selectionMark - count);
+    else if (m_selectionMark >= index)
+        SetSelectionMark(-1);
+}
+
 void CGridModel::StoredRowsChanged(int firstRow, int lastRow)
 {
     firstRow = std::max(firstRow, 0);
@@ -263,8 +276,7 @@ void CGridModel::SetColumnRecord(int column, const SEditCtrl& record)
     m_columns[std::size_t(column)].record = record;
     m_columns[std::size_t(column)].record->nCol = column;
     if (RowCount() > 0)
-        Q_EMIT dataChanged(index(0, column), index(RowCount() - 1, column),
-                           {CellTypeRole, CheckStateValueRole, LockedRole});
+        Q_EMIT dataChanged(index(0, column), index(RowCount() - 1, column), {CellTypeRole, Qt::CheckStateRole});
 }
 
 void CGridModel::ClearColumnRecords()
@@ -308,7 +320,7 @@ void CGridModel::SetCellRecord(const SEditCtrl& record)
     StoreRecord(record.nRow, record);
     const QModelIndex changed = index(record.nRow, record.nCol);
     if (changed.isValid())
-        Q_EMIT dataChanged(changed, changed, {CellTypeRole, CheckStateValueRole, LockedRole});
+        Q_EMIT dataChanged(changed, changed, {CellTypeRole, Qt::CheckStateRole});
 }
 
 void CGridModel::StoreRecord(int row, const SEditCtrl& record)
@@ -496,9 +508,9 @@ void CGridModel::SortRowsAs(int type, int column, Qt::SortOrder order, int first
         keys.push_back(MakeSortKey(CellText(row, column), type));
     std::vector<int> sorted(static_cast<std::size_t>(count)); // [new position] = old position, both from firstRow
     std::iota(sorted.begin(), sorted.end(), 0);
-    std::stable_sort(sorted.begin(), sorted.end(), [&keys, type, order](int a, int b) {
-        const int result = CompareSortKeys(keys[std::size_t(a)], keys[std::size_t(b)], type);
-        return order == Qt::AscendingOrder ? result < 0 : result > 0;
+    const bool ascending = order == Qt::AscendingOrder;
+    std::stable_sort(sorted.begin(), sorted.end(), [&keys, type, ascending](int a, int b) {
+        return SortsBefore(keys[std::size_t(a)], keys[std::size_t(b)], type, ascending);
     });
     if (std::is_sorted(sorted.begin(), sorted.end()))
         return; // already in order: nothing moves
@@ -530,7 +542,8 @@ void CGridModel::NotifyMarksChanged(int firstRow, int lastRow)
     lastRow = std::min(lastRow, RowCount() - 1);
     if (firstRow > lastRow || ColumnCount() == 0)
         return;
-    Q_EMIT dataChanged(index(firstRow, 0), index(lastRow, ColumnCount() - 1), {CellMarkRole, Qt::ToolTipRole});
+    Q_EMIT dataChanged(index(firstRow, 0), index(lastRow, ColumnCount() - 1),
+                       {CellMarkRole, Qt::BackgroundRole, Qt::ToolTipRole});
 }
 
 void CGridModel::NotifyRowMarksChanged(int firstRow, int lastRow)
@@ -604,12 +617,18 @@ QVariant CGridModel::data(const QModelIndex& index, int role) const
     }
     case Qt::TextAlignmentRole: return QVariant::fromValue(Qt::Alignment(Qt::AlignLeft | Qt::AlignVCenter));
     case CellTypeRole: return FindCellType(row, column);
-    case CheckStateValueRole:
-    case LockedRole: {
+    case Qt::CheckStateRole: {
+        const SEditCtrl* record = FindRecord(row, column);
+        if (!record || record->nType != CET_CHECK)
+            return QVariant();
+        return int(record->nCheck == 1 ? Qt::Checked : Qt::Unchecked);
+    }
+    case CellListRole:
+    case CellSpanRole: {
         const SEditCtrl* record = FindRecord(row, column);
         if (!record)
             return QVariant();
-        return role == CheckStateValueRole ? record->nCheck : record->nLocked;
+        return role == CellListRole ? QVariant(record->strList) : QVariant(record->nSpanTo);
     }
     case RowTextColorRole:
     case RowBackgroundColorRole: {
@@ -626,10 +645,33 @@ QVariant CGridModel::data(const QModelIndex& index, int role) const
 
 bool CGridModel::setData(const QModelIndex& index, const QVariant& value, int role)
 {
-    if (role != Qt::EditRole || !checkIndex(index, CheckIndexOption::IndexIsValid))
+    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
         return false;
-    CommitEdit(index.row(), index.column(), value.toString());
+    const int row = index.row();
+    const int column = index.column();
+    if (role == Qt::CheckStateRole) {
+        const QVariant state = data(index, Qt::CheckStateRole);
+        if (!state.isValid() || !(flags(index) & Qt::ItemIsUserCheckable))
+            return false;
+        if (state.toInt() != value.toInt())
+            RunChange([&] { ToggleCheck(row, column); });
+        return true;
+    }
+    if (role != Qt::EditRole || !(flags(index) & Qt::ItemIsEditable))
+        return false;
+    RunChange([&] { CommitEdit(row, column, value.toString()); });
     return true;
+}
+
+void CGridModel::RunChange(const std::function<void()>& change)
+{
+    if (!m_changeRunner || m_changeDepth > 0) {
+        change();
+        return;
+    }
+    ++m_changeDepth;
+    m_changeRunner(change);
+    --m_changeDepth;
 }
 
 QVariant CGridModel::headerData(int section, Qt::Orientation orientation, int role) const
@@ -653,9 +695,13 @@ Qt::ItemFlags CGridModel::flags(const QModelIndex& index) const
     if (!index.isValid())
         return Qt::NoItemFlags;
     Qt::ItemFlags result = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
-    const int type = FindCellType(index.row(), index.column());
-    if (type >= 0 && type != CET_CHECK && type != CET_WINDOW)
+    const SEditCtrl* record = FindRecord(index.row(), index.column());
+    if (!record || record->nType == CET_WINDOW)
+        return result;
+    if (record->nType != CET_CHECK)
         result |= Qt::ItemIsEditable;
+    else if (record->nLocked != 1)
+        result |= Qt::ItemIsUserCheckable;
     return result;
 }
 

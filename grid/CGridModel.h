@@ -17,7 +17,8 @@
 
 // The grid's data: columns with titles, widths, sort types and the editor record their cells share,
 // and an adapter over rows held in a store (IGridRows): it finds the row behind an index and answers
-// by role, the text, the editor, the check state, the colour and the value the typed sort compares.
+// by role, the text (display and edit), the editor, the check state (Qt::CheckStateRole; a locked check
+// cell is not user-checkable), the tooltip, the row's colour and the value the typed sort compares.
 // The rows are the grid's own (CGridRows) unless the owner hands it a store of its own. Generic: it
 // knows nothing of PLU records.
 class CGridModel : public QAbstractTableModel
@@ -28,8 +29,8 @@ public:
     enum ERole
     {
         CellTypeRole = Qt::UserRole + 1, // int: ECellEditType, -1 without a record
-        CheckStateValueRole,             // int: nCheck of a check cell
-        LockedRole,                      // int: nLocked of a check cell
+        CellListRole,                    // QString: a combo cell's items, "$" between them
+        CellSpanRole,                    // int: the last column the cell's editor covers, 0 for the cell alone
         RowTextColorRole,                // uint 0x00BBGGRR, invalid when the row has no colour
         RowBackgroundColorRole,          // uint 0x00BBGGRR, invalid when the row has no colour
         ColumnWidthRole,                 // header: int pixels
@@ -63,6 +64,8 @@ public:
     // The owner inserts count rows into its own store at index by insert(); the views hear of them
     // as one insertion.
     void InsertStoredRows(int index, int count, const std::function<void()>& insert);
+    // The owner removes count rows at index from its own store by remove(); the views hear of them as one removal.
+    void RemoveStoredRows(int index, int count, const std::function<void()>& remove);
     // The owner changed rows firstRow to lastRow in its own store (a colour its rows decide): the
     // views show them anew.
     void StoredRowsChanged(int firstRow, int lastRow);
@@ -143,6 +146,13 @@ public:
     // A click on a check cell: flips an unlocked check, notifies, then rewrites the text.
     bool ToggleCheck(int row, int column);
 
+    // Every change the user makes to the rows (an edit through setData, a check click, a paste, a cut or
+    // a clear from the view) runs through the runner, which may record it to be undone. Changes made
+    // while one runs are part of it. Without a runner a change just runs.
+    using ChangeRunner = std::function<void(const std::function<void()>& change)>;
+    void SetChangeRunner(ChangeRunner runner) { m_changeRunner = std::move(runner); }
+    void RunChange(const std::function<void()>& change);
+
     // Sorts rows [firstRow, endRow) by the column's sort type, stably; rows keep all they carry, and
     // persistent indexes and the selection mark follow their rows.
     void SortRows(int column, Qt::SortOrder order, int firstRow, int endRow);
@@ -202,6 +212,8 @@ private:
     const ICellMarks* m_cellMarks = nullptr;
     const IRowMarks* m_rowMarks = nullptr;
     std::function<void()> m_appendRow;
+    ChangeRunner m_changeRunner;
+    int m_changeDepth = 0;
     int m_rowNumberColumn = -1;
     int m_checkColumn = -1;
 };

@@ -37,6 +37,8 @@ public:
 
     QVector<QString> ToVector(int count) const;
 
+    bool operator==(const CRowTexts& other) const { return m_data == other.m_data; }
+
 private:
     static constexpr int kHeaderUnitsPerCell = 2;
 

@@ -15,12 +15,11 @@ int ThreeWay(T a, T b)
     return a < b ? -1 : (b < a ? 1 : 0);
 }
 
-int CompareDates(const std::optional<qint64>& left, const std::optional<qint64>& right)
+// Both are dates: a text that is none is a missing key.
+int CompareDates(qint64 left, qint64 right)
 {
-    if (!left || !right)
-        return ThreeWay(left.has_value(), right.has_value()); // texts that are no date first, equal to each other
     // Dates less than half a second apart are the same.
-    const qint64 difference = *right - *left;
+    const qint64 difference = right - left;
     if (std::llabs(difference) < 500)
         return 0;
     return difference > 0 ? -1 : 1;
@@ -51,33 +50,59 @@ SCellSortKey MakeSortKey(const QString& text, int sortType)
 {
     SCellSortKey key;
     switch (sortType) {
-    case CST_INTEGER: key.integer = TextNumbers::ReadLeadingInteger(text); break;
-    case CST_REAL: key.real = TextNumbers::ReadLeadingDecimal(text); break;
+    case CST_INTEGER: {
+        const TextNumbers::SIntegerCell cell = TextNumbers::ReadIntegerCell(text);
+        key.missing = cell.reading == TextNumbers::ECellReading::NotANumber;
+        key.integer = cell.value;
+        break;
+    }
+    case CST_REAL: {
+        const TextNumbers::SDecimalCell cell = TextNumbers::ReadDecimalCell(text);
+        key.missing = cell.reading == TextNumbers::ECellReading::NotANumber;
+        key.real = cell.value;
+        break;
+    }
     case CST_DATE: {
         const QDateTime date = ReadCellDate(text);
         if (date.isValid())
             key.msecs = date.toMSecsSinceEpoch();
+        key.missing = !date.isValid();
         break;
     }
-    default: key.text = text; break;
+    default:
+        key.text = text;
+        key.missing = text.isEmpty();
+        break;
     }
     return key;
 }
 
 int CompareSortKeys(const SCellSortKey& a, const SCellSortKey& b, int sortType)
 {
+    if (a.missing || b.missing)
+        return ThreeWay(a.missing, b.missing);
     switch (sortType) {
     case CST_INTEGER: return ThreeWay(a.integer, b.integer);
     case CST_REAL: return ThreeWay(a.real, b.real);
-    case CST_DATE: return CompareDates(a.msecs, b.msecs);
+    case CST_DATE: return CompareDates(*a.msecs, *b.msecs);
     case CST_TEXT_REVERSED: return -QString::compare(a.text, b.text, Qt::CaseSensitive);
     case CST_TEXT:
     default: return QString::compare(a.text, b.text, Qt::CaseSensitive);
     }
 }
 
+bool SortsBefore(const SCellSortKey& a, const SCellSortKey& b, int sortType, bool ascending)
+{
+    if (a.missing || b.missing)
+        return !a.missing && b.missing;
+    const int result = CompareSortKeys(a, b, sortType);
+    return ascending ? result < 0 : result > 0;
+}
+
 QVariant SortKeyValue(const SCellSortKey& key, int sortType)
 {
+    if (key.missing)
+        return QVariant();
     switch (sortType) {
     case CST_INTEGER: return QVariant::fromValue(key.integer);
     case CST_REAL: return key.real;

@@ -11,17 +11,23 @@
 // reads each text once instead of at every comparison.
 struct SCellSortKey
 {
+    bool missing = false;        // empty, or no number where the column holds numbers: sorted last both ways
     QString text;                // CST_TEXT, CST_TEXT_REVERSED
     qint64 integer = 0;          // CST_INTEGER
     double real = 0.0;           // CST_REAL
     std::optional<qint64> msecs; // CST_DATE: milliseconds since the epoch; none for a text that is no date
 };
 
+// Integers and decimals are read as a scale's record reads them: leading digits, and a decimal comma
+// ("1,50" is 1.5); a text without a number there is missing.
 SCellSortKey MakeSortKey(const QString& text, int sortType);
-// Negative when a sorts before b, 0 when they are equal, positive otherwise.
+// Negative when a sorts before b, 0 when they are equal, positive otherwise. Missing keys compare
+// equal to each other and after every other key.
 int CompareSortKeys(const SCellSortKey& a, const SCellSortKey& b, int sortType);
+// Whether a comes before b in a sort in the given order: missing keys stay last in either order.
+bool SortsBefore(const SCellSortKey& a, const SCellSortKey& b, int sortType, bool ascending);
 // The value a sort key compares, for the grid's sort role: QString, qint64, double, or qint64
-// milliseconds for a date (invalid for a text that is no date).
+// milliseconds for a date; invalid for a missing key.
 QVariant SortKeyValue(const SCellSortKey& key, int sortType);
 // Compares two cell texts by a column sort type: the same order as their sort keys.
 int CompareCells(const QString& a, const QString& b, int sortType);

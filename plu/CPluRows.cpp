@@ -47,6 +47,25 @@ void CPluRows::Insert(int index, std::vector<SPluRow> rows)
                       std::make_move_iterator(rows.end()));
 }
 
+void CPluRows::Restore(int index, std::vector<SPluRow> rows)
+{
+    for (const SPluRow& row : rows)
+        m_nextId = std::max(m_nextId, row.id + 1);
+    m_rows.insert(m_rows.begin() + index, std::make_move_iterator(rows.begin()), std::make_move_iterator(rows.end()));
+}
+
+void CPluRows::RemoveRange(int index, int count)
+{
+    for (int row = index; row < index + count; ++row) {
+        const auto found = m_otherRecords.find(Id(row));
+        if (found != m_otherRecords.end()) {
+            DeleteWindows(found->second);
+            m_otherRecords.erase(found);
+        }
+    }
+    m_rows.erase(m_rows.begin() + index, m_rows.begin() + index + count);
+}
+
 void CPluRows::InsertEmpty(int index, int count)
 {
     std::vector<SPluRow> rows(static_cast<std::size_t>(count));

@@ -18,6 +18,12 @@ struct SPluRow
     bool entry = false;   // the entry row the user types a new PLU into: red until it is complete
     int number = 0;       // Sr.No.
     quint64 id = 0;       // distinct for every row the table ever held
+
+    // The same row holding the same texts and flags (its number aside, which follows its place).
+    bool SameAs(const SPluRow& other) const
+    {
+        return id == other.id && checked == other.checked && entry == other.entry && cells == other.cells;
+    }
 };
 
 // The PLU table's rows, as the grid model shows them: the entry flag decides the background, the mark
@@ -47,6 +53,10 @@ public:
     // they are, so that a long import is not held twice. The views hear of it from the grid model
     // (CGridModel::InsertStoredRows).
     void Insert(int index, std::vector<SPluRow> rows);
+    // Rows this store held before (undo, redo), with the ids they had.
+    void Restore(int index, std::vector<SPluRow> rows);
+    void RemoveRange(int index, int count);
+    const std::vector<SPluRow>& All() const { return m_rows; }
 
     // IGridRows
     int Count() const override { return int(m_rows.size()); }

@@ -5,6 +5,7 @@
 #include "app/StringTable.h"
 #include "grid/CGridModel.h"
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -159,6 +160,60 @@ void CPluTable::DeleteMarkedRow()
     else
         m_grid.DeleteRow(row);
     m_grid.RenumberRows();
+}
+
+void CPluTable::InsertEntryRow(int row)
+{
+    row = std::clamp(row, 0, RowCount());
+    std::vector<SPluRow> rows(1);
+    rows.front().entry = true;
+    m_grid.InsertStoredRows(row, 1, [this, row, &rows] { m_rows.Insert(row, std::move(rows)); });
+    m_grid.RenumberRows();
+}
+
+int CPluTable::DeleteRows(QList<int> rows)
+{
+    std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    int deleted = 0;
+    // From the bottom up, a run of neighbouring rows at a time, so that the rows still to go keep their places.
+    for (auto last = rows.size(); last > 0;) {
+        const int end = rows[last - 1] + 1;
+        int begin = end - 1;
+        --last;
+        while (last > 0 && rows[last - 1] == begin - 1) {
+            --begin;
+            --last;
+        }
+        begin = std::max(begin, 0);
+        const int stop = std::min(end, RowCount());
+        if (begin >= stop)
+            continue;
+        m_grid.RemoveStoredRows(begin, stop - begin, [this, begin, stop] { m_rows.RemoveRange(begin, stop - begin); });
+        deleted += stop - begin;
+    }
+    m_grid.RenumberRows();
+    return deleted;
+}
+
+SRowsChange CPluTable::RecordChange(const std::vector<SPluRow>& rowsBefore, int unexportedBefore) const
+{
+    SRowsChange change = RowsChangeBetween(rowsBefore, m_rows.All());
+    change.unexportedBefore = unexportedBefore;
+    change.unexportedAfter = m_unexportedChanges;
+    return change;
+}
+
+void CPluTable::ApplyChange(const SRowsChange& change, bool undo)
+{
+    const std::vector<SPluRow>& gone = undo ? change.after : change.before;
+    const std::vector<SPluRow>& back = undo ? change.before : change.after;
+    const int first = std::clamp(change.first, 0, RowCount());
+    const int count = std::min(int(gone.size()), RowCount() - first);
+    m_grid.RemoveStoredRows(first, count, [this, first, count] { m_rows.RemoveRange(first, count); });
+    m_grid.InsertStoredRows(first, int(back.size()), [this, first, &back] { m_rows.Restore(first, back); });
+    m_grid.RenumberRows();
+    m_unexportedChanges = undo ? change.unexportedBefore : change.unexportedAfter;
 }
 
 void CPluTable::NewTable()

@@ -5,6 +5,7 @@
 #include "grid/GridRecords.h"
 #include "plu/CPluRows.h"
 #include "plu/PluLayout.h"
+#include "plu/RowsChange.h"
 
 #include <QObject>
 #include <QString>
@@ -82,8 +83,21 @@ public:
     // A row with a PLU No. and a unit price or weight turns white and counts as an unexported change;
     // completing the last row appends a new entry row.
     void OnCellCommitted(int row);
+    // An empty entry row at the row's place (the rows from there move down; past the end it is appended),
+    // and the rows renumbered (the Insert key, the Add command).
+    void InsertEntryRow(int row);
     // Deletes the grid's marked row ("Unselected" when there is none) and renumbers the rows.
     void DeleteMarkedRow();
+    // Deletes the rows (any order; those that do not exist are left out) and renumbers the rest. Returns
+    // how many went.
+    int DeleteRows(QList<int> rows);
+
+    // The rows as they are, for RecordChange after a change; their texts are shared, not copied.
+    const std::vector<SPluRow>& RowsNow() const { return m_rows.All(); }
+    // What changed since the rows were as given (RowsNow() before the change) and the flag was as given.
+    SRowsChange RecordChange(const std::vector<SPluRow>& rowsBefore, int unexportedBefore) const;
+    // Puts the rows of a recorded change back as they were before it (undo) or after it (redo).
+    void ApplyChange(const SRowsChange& change, bool undo);
     // The New command: asks first when there are unexported changes.
     void NewTable();
     // The Pricing/Counting commands. With unexported changes they ask first; Cancel keeps everything.

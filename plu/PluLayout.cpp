@@ -13,7 +13,7 @@ constexpr int kNone = -1;
 
 const std::vector<SPluField> kPricing = {
     {EPluField::SrNo, StringId::SrNo, 50, CST_TEXT, EFieldKind::Integer, false, kNone, 0, 0},
-    {EPluField::PluNo, StringId::PluNo, 60, CST_TEXT, EFieldKind::Integer, true, 3, 4, 0},
+    {EPluField::PluNo, StringId::PluNo, 60, CST_INTEGER, EFieldKind::Integer, true, 3, 4, 0},
     {EPluField::UnitValue, StringId::UnitPrice, 90, CST_REAL, EFieldKind::Decimal, true, 7, 8, 0},
     {EPluField::GoodsId, StringId::GoodsId, 90, CST_TEXT, EFieldKind::Text, true, 15, 12, 12},
     {EPluField::GoodsName, StringId::GoodsName, 150, CST_TEXT, EFieldKind::Text, true, 27, 16, 16},
@@ -25,7 +25,7 @@ const std::vector<SPluField> kPricing = {
 
 const std::vector<SPluField> kCounting = {
     {EPluField::SrNo, StringId::SrNo, 50, CST_TEXT, EFieldKind::Integer, false, kNone, 0, 0},
-    {EPluField::PluNo, StringId::PluNo, 60, CST_TEXT, EFieldKind::Integer, true, 3, 4, 0},
+    {EPluField::PluNo, StringId::PluNo, 60, CST_INTEGER, EFieldKind::Integer, true, 3, 4, 0},
     {EPluField::UnitValue, StringId::UnitWeight, 80, CST_REAL, EFieldKind::Decimal, true, 7, 8, 0},
     {EPluField::GoodsId, StringId::GoodsId, 90, CST_TEXT, EFieldKind::Text, true, 15, 12, 12},
     {EPluField::GoodsName, StringId::GoodsName, 130, CST_TEXT, EFieldKind::Text, true, 27, 32, 32},

@@ -29,14 +29,18 @@
 #include "ui/Resources.h"
 #include "ui/grid/CMFCListCtrlEx.h"
 
+#include <QAction>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QMenu>
 #include <QMetaObject>
 #include <QShortcut>
 #include <QSignalBlocker>
+#include <QTimer>
+#include <QToolButton>
 
 #include <algorithm>
 
@@ -77,10 +81,13 @@ CTalvexDlg::CTalvexDlg(CSettings& settings, IPrompt& prompt, IRelauncher& relaun
     m_ownFileOpener = std::make_unique<CDesktopFileOpener>();
     m_fileOpener = m_ownFileOpener.get();
     CreateSelectorsAndGrid();
-    FillPortSelector(options);
+    m_serialDevices = options.serialDevices;
+    m_discoverPorts = options.discoverPorts;
+    m_providedPort = options.providedPort;
     const int baudIndex = m_settings.ReadInt(ESetting::Bps);
     m_baudSelector->setCurrentIndex(baudIndex >= 0 && baudIndex < m_baudSelector->count() ? baudIndex : -1);
     CreateToolBar();
+    CreateEditActions();
     ConnectTableAndDownload();
     m_table.EnterStoredMode();
     m_restartPending = 0;
@@ -91,6 +98,10 @@ CTalvexDlg::CTalvexDlg(CSettings& settings, IPrompt& prompt, IRelauncher& relaun
     m_layout.AddControl(m_toolBar, 0, 0, 100, 0);
     m_layout.AddControl(m_gridView, 0, 0, 100, 100);
     setWindowTitle(QStringLiteral("Plu download www.talvex.example.com"));
+    RestoreColumnWidths();
+    const QByteArray geometry = QByteArray::fromBase64(m_settings.ReadString(ESetting::WindowGeometry).toLatin1());
+    if (!geometry.isEmpty())
+        restoreGeometry(geometry);
 
     auto* help = new QShortcut(QKeySequence(Qt::Key_F1), this);
     connect(help, &QShortcut::activated, this, [this] { OnCommand(CommandId::About); });
@@ -124,15 +135,80 @@ void CTalvexDlg::CreateSelectorsAndGrid()
     m_encodingSelector->addItems(LineChoices::Encodings());
     m_progressLabel = new QLabel(QStringLiteral("   "), this);
 
+    m_markCounts = new QLabel(this);
+    m_markCounts->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    m_nextMark = new QToolButton(this);
+    m_nextMark->setText(LoadString(StringId::NextMark));
+    m_nextMark->setToolTip(QStringLiteral("%1 (F8)").arg(LoadString(StringId::NextMark)));
+
     m_gridView = new CMFCListCtrlEx(this);
     m_gridView->SetGrid(&m_grid);
+    m_gridView->SetFindKeyColumn(CPluTable::kPluNoColumn);
+    connect(m_nextMark, &QToolButton::clicked, m_gridView, [this] {
+        m_gridView->setFocus();
+        m_gridView->NextMark();
+    });
+    // The counts follow every change of the rows, once the checks have followed it.
+    auto* recount = new QTimer(this);
+    recount->setSingleShot(true);
+    recount->setInterval(0);
+    connect(recount, &QTimer::timeout, this, &CTalvexDlg::ShowMarkCounts);
+    const auto later = [recount] { recount->start(); };
+    connect(&m_grid, &QAbstractItemModel::dataChanged, recount, later);
+    connect(&m_grid, &QAbstractItemModel::rowsInserted, recount, later);
+    connect(&m_grid, &QAbstractItemModel::rowsRemoved, recount, later);
+    connect(&m_grid, &QAbstractItemModel::modelReset, recount, later);
+    connect(&m_grid, &QAbstractItemModel::layoutChanged, recount, later);
 }
 
-void CTalvexDlg::FillPortSelector(const SWindowOptions& options)
+namespace {
+
+ESetting WidthsSetting(EPluMode pluMode, ELimitMode limitMode)
 {
-    m_serialDevices = options.serialDevices;
-    m_discoverPorts = options.discoverPorts;
-    m_providedPort = options.providedPort;
+    if (pluMode == EPluMode::Pricing)
+        return ESetting::WidthsPricing;
+    return limitMode == ELimitMode::On ? ESetting::WidthsCountingLimits : ESetting::WidthsCounting;
+}
+
+} // namespace
+
+void CTalvexDlg::SaveColumnWidths()
+{
+    QStringList widths;
+    for (int column = 0; column < m_grid.ColumnCount(); ++column)
+        widths << QString::number(m_gridView->columnWidth(column));
+    m_settings.WriteString(WidthsSetting(m_table.PluMode(), m_table.LimitMode()), widths.join(QLatin1Char(' ')));
+}
+
+void CTalvexDlg::RestoreColumnWidths()
+{
+    if (!m_gridView)
+        return;
+    const QStringList widths = m_settings.ReadString(WidthsSetting(m_table.PluMode(), m_table.LimitMode()))
+                                   .split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    // Widths kept for other columns than the layout's (an older program) are left alone.
+    if (widths.size() != m_grid.ColumnCount())
+        return;
+    for (int column = 0; column < widths.size(); ++column) {
+        const int width = widths[column].toInt();
+        if (width > 0)
+            m_gridView->setColumnWidth(column, width);
+    }
+}
+
+void CTalvexDlg::ShowMarkCounts()
+{
+    const CRowChecks::SSummary summary = m_rowChecks.Summary();
+    m_markCountsText =
+        LoadString(StringId::MarkCounts).arg(summary.rejected).arg(summary.withWarnings).arg(summary.repeated);
+    m_markCountsNumbers =
+        QStringLiteral("%1 / %2 / %3").arg(summary.rejected).arg(summary.withWarnings).arg(summary.repeated);
+    FitMarkCounts();
+}
+
+void CTalvexDlg::FillPortSelector()
+{
+    m_portsRead = true;
     m_ports = DiscoverPorts();
     int index = PortSelection::InitialIndex(m_ports, m_settings.ReadString(ESetting::PortName),
                                             m_settings.ReadInt(ESetting::Port));
@@ -156,6 +232,10 @@ PortDiscovery::PortList CTalvexDlg::DiscoverPorts() const
 
 void CTalvexDlg::RefreshPorts()
 {
+    if (!m_portsRead) {
+        FillPortSelector();
+        return;
+    }
     m_ports = DiscoverPorts();
     m_port.SetPorts(m_ports);
     const QSignalBlocker quiet(m_portSelector);
@@ -168,6 +248,7 @@ void CTalvexDlg::ConnectTableAndDownload()
 {
     connect(&m_table, &CPluTable::modeChanged, this, [this](EPluMode pluMode, ELimitMode limitMode) {
         SetModeChecks(pluMode, limitMode);
+        RestoreColumnWidths();
         if (m_providedPort && m_providedPort->followLayout)
             m_providedPort->followLayout(pluMode, limitMode);
     });
@@ -182,7 +263,11 @@ void CTalvexDlg::ConnectTableAndDownload()
             m_prompt.ShowMessage(ApplicationCaption(), message, IPrompt::EIcon::Warning);
         },
         Qt::QueuedConnection);
-    connect(m_gridView, &CMFCListCtrlEx::sortRequested, &m_table, &CPluTable::SortByColumn);
+    m_grid.SetChangeRunner([this](const std::function<void()>& change) { m_undo.Run(change); });
+    connect(m_gridView, &CMFCListCtrlEx::sortRequested, this,
+            [this](int column, Qt::SortOrder order) { m_undo.Run([&] { m_table.SortByColumn(column, order); }); });
+    connect(m_gridView, &CMFCListCtrlEx::insertRowRequested, this, [this] { InsertRowHere(); });
+    connect(m_gridView, &CMFCListCtrlEx::deleteRowsRequested, this, [this] { DeleteSelectedRows(); });
     // The grid's marks use the code pages a download started now would use.
     connect(m_encodingSelector, &QComboBox::currentIndexChanged, this, [this](int index) {
         const int language = Language::LanguageInForce();
@@ -244,6 +329,53 @@ void CTalvexDlg::CreateToolBar()
     connect(m_toolBar, &CToolBarEx::commandTriggered, this, [this](int command) { OnCommand(command); });
 }
 
+void CTalvexDlg::CreateEditActions()
+{
+    QAction* undo = m_undo.Stack().createUndoAction(this, LoadString(StringId::Undo));
+    undo->setShortcuts(QKeySequence::Undo);
+    QAction* redo = m_undo.Stack().createRedoAction(this, LoadString(StringId::Redo));
+    redo->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
+    auto* insert = new QAction(LoadString(StringId::InsertRow), this);
+    insert->setShortcut(QKeySequence(Qt::Key_Insert));
+    insert->setShortcutContext(Qt::WidgetShortcut); // the grid's own key; the menu shows it
+    connect(insert, &QAction::triggered, this, [this] { InsertRowHere(); });
+    auto* remove = new QAction(LoadString(StringId::DeleteRows), this);
+    remove->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Minus));
+    remove->setShortcutContext(Qt::WidgetShortcut);
+    connect(remove, &QAction::triggered, this, [this] { DeleteSelectedRows(); });
+    for (QAction* action : {undo, redo}) {
+        // Within a cell's editor the keys undo the typing instead.
+        action->setShortcutContext(Qt::WindowShortcut);
+        addAction(action);
+    }
+    for (QAction* action : {undo, redo, insert, remove})
+        m_gridView->AddContextAction(action);
+}
+
+void CTalvexDlg::DeleteSelectedRows()
+{
+    const QList<int> rows = m_gridView->SelectedRows();
+    if (rows.isEmpty()) {
+        m_prompt.ShowMessage(ApplicationCaption(), LoadString(StringId::Unselected), IPrompt::EIcon::None);
+        return;
+    }
+    const QString question = rows.size() == 1
+                                 ? MessageString(StringId::DeleteRowQuestion)
+                                 : MessageString(StringId::DeleteRowsQuestion).arg(MessageNumber(rows.size()));
+    if (!m_prompt.AskOkCancel(ApplicationCaption(), question, IPrompt::EIcon::Warning))
+        return;
+    m_undo.Run([&] { m_table.DeleteRows(rows); });
+}
+
+void CTalvexDlg::InsertRowHere()
+{
+    m_gridView->EndEdit();
+    const QModelIndex current = m_gridView->currentIndex();
+    const int row = current.isValid() ? current.row() : m_table.RowCount();
+    m_undo.Run([&] { m_table.InsertEntryRow(row); });
+    m_gridView->SelectCell(row, current.isValid() ? current.column() : CPluTable::kPluNoColumn);
+}
+
 void CTalvexDlg::PlaceControls()
 {
     const QSize toolBarSize = m_toolBar->sizeHint();
@@ -266,12 +398,17 @@ void CTalvexDlg::PlaceControls()
     placeInRow(m_encodingSelector, kEncodingWidth);
     m_progressLabel->setGeometry(x + kSelectorGap, rowTop, kLabelWidth, rowHeight);
 
+    m_nextMark->setGeometry(width - kEdge - m_nextMark->sizeHint().width(), rowTop, m_nextMark->sizeHint().width(),
+                            rowHeight);
+    ShowMarkCounts();
+
     const int gridTop = rowTop + rowHeight + kRowGap;
     m_gridView->setGeometry(0, gridTop, width, kInitialSize.height() - gridTop);
 }
 
 void CTalvexDlg::SetPortEntries(const QStringList& entries)
 {
+    m_portsRead = true;
     m_portSelector->clear();
     m_portSelector->addItems(entries);
     const int index = m_settings.ReadInt(ESetting::Port);
@@ -314,15 +451,27 @@ bool CTalvexDlg::OnCommand(int commandId)
     // A command started from the keyboard finds a cell editor open: its text counts first.
     m_gridView->EndEdit();
     switch (commandId) {
-    case CommandId::Import: OnImport(); return true;
+    case CommandId::Import:
+        SaveColumnWidths(); // an import may switch the limits
+        m_undo.Run([this] { OnImport(); });
+        return true;
     case CommandId::Export: OnExport(); return true;
     case CommandId::Download: OnDownload(); return true;
-    case CommandId::New: m_table.NewTable(); return true;
-    case CommandId::Add: m_table.AppendNewRow(); return true;
-    case CommandId::Delete: m_table.DeleteMarkedRow(); return true;
-    case CommandId::Pricing: m_table.SetPluMode(EPluMode::Pricing); return true;
-    case CommandId::Counting: m_table.SetPluMode(EPluMode::Counting); return true;
-    case CommandId::Lim: m_table.ToggleLimitMode(); return true;
+    case CommandId::New: m_undo.Run([this] { m_table.NewTable(); }); return true;
+    case CommandId::Add: InsertRowHere(); return true;
+    case CommandId::Delete: DeleteSelectedRows(); return true;
+    case CommandId::Pricing:
+        SaveColumnWidths();
+        m_table.SetPluMode(EPluMode::Pricing);
+        return true;
+    case CommandId::Counting:
+        SaveColumnWidths();
+        m_table.SetPluMode(EPluMode::Counting);
+        return true;
+    case CommandId::Lim:
+        SaveColumnWidths();
+        m_table.ToggleLimitMode();
+        return true;
     case CommandId::TransferSettings: OnTransferSettings(); return true;
     case CommandId::TransferLog: OnOpenTransferLog(); return true;
     case CommandId::About: ShowAbout(); return true;
@@ -504,6 +653,8 @@ void CTalvexDlg::ShowAbout()
 void CTalvexDlg::closeEvent(QCloseEvent* event)
 {
     m_gridView->EndEdit();
+    SaveColumnWidths();
+    m_settings.WriteString(ESetting::WindowGeometry, QString::fromLatin1(saveGeometry().toBase64()));
     if (m_restartPending == 1) {
         // The language command has asked already.
         m_restartPending = 0;
@@ -520,8 +671,45 @@ void CTalvexDlg::closeEvent(QCloseEvent* event)
     event->accept();
 }
 
+void CTalvexDlg::paintEvent(QPaintEvent* event)
+{
+    QWidget::paintEvent(event);
+    // Reading the system's serial ports takes longer than drawing the window: it is done once the window is
+    // on screen, right after its first picture.
+    if (!m_portsRead)
+        QTimer::singleShot(0, this, [this] {
+            if (!m_portsRead)
+                FillPortSelector();
+        });
+}
+
 void CTalvexDlg::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     m_layout.Resize(width(), height());
+    FitMarkCounts();
+}
+
+void CTalvexDlg::FitMarkCounts()
+{
+    // The counts and their button keep to the room right of the selectors: in a narrow window the counts
+    // shrink to their numbers (the whole text is their tooltip), then give way, then the button does.
+    const int left = m_encodingSelector->geometry().right() + 1 + kSelectorGap;
+    const int buttonWidth = m_nextMark->sizeHint().width();
+    const int buttonLeft = std::max(left, width() - kEdge - buttonWidth);
+    m_nextMark->setVisible(buttonLeft + buttonWidth <= width());
+    m_nextMark->move(buttonLeft, m_nextMark->y());
+    const int room = buttonLeft - kSelectorGap - left;
+    const QString& whole = m_markCountsText;
+    const QString& numbers = m_markCountsNumbers;
+    const QFontMetrics metrics = m_markCounts->fontMetrics();
+    const QString shown = metrics.horizontalAdvance(whole) + 8 <= room     ? whole
+                          : metrics.horizontalAdvance(numbers) + 8 <= room ? numbers
+                                                                           : QString();
+    m_markCounts->setText(shown);
+    m_markCounts->setToolTip(whole);
+    m_markCounts->setVisible(!shown.isEmpty() && m_nextMark->isVisible());
+    const int countsWidth = std::min(room, metrics.horizontalAdvance(whole) + 24);
+    m_markCounts->setGeometry(buttonLeft - kSelectorGap - countsWidth, m_nextMark->y(), countsWidth,
+                              m_nextMark->height());
 }

@@ -11,6 +11,8 @@
 #include "serial/PortDiscovery.h"
 #include "serial/PortOpenFailure.h"
 #include "ui/CLayoutManager.h"
+#include "ui/CTableUndo.h"
+#include "ui/grid/CGridViewModel.h"
 
 #include <functional>
 #include <memory>
@@ -29,6 +31,7 @@ class IPrompt;
 class IRelauncher;
 class QComboBox;
 class QLabel;
+class QToolButton;
 
 // A port the program brings along itself (the demo mode's simulated scale): offered as the last port
 // and selected; it is told each layout the table enters, so that it reads records as they are sent.
@@ -93,13 +96,20 @@ public:
     void SetUnexportedChanges(int value) { m_table.SetUnexportedChanges(value); }
 
     CToolBarEx& ToolBar() { return *m_toolBar; }
+    // Its entries are read once the window has been drawn (RefreshPorts reads them at once).
     QComboBox& PortSelector();
+    bool ArePortsRead() const { return m_portsRead; }
     QComboBox& BaudSelector() { return *m_baudSelector; }
     QComboBox& EncodingSelector() { return *m_encodingSelector; }
     QLabel& ProgressLabel() { return *m_progressLabel; }
+    // How many rows a download would now reject, send with warnings and send as repeats, and the button that
+    // goes to the next marked cell (F8).
+    QLabel& MarkCounts() { return *m_markCounts; }
+    QToolButton& NextMarkButton() { return *m_nextMark; }
     CMFCListCtrlEx& GridView() { return *m_gridView; }
     CGridModel& Grid() { return m_grid; }
     CPluTable& Table() { return m_table; }
+    QUndoStack& UndoStack() { return m_undo.Stack(); }
     const CRowChecks& RowChecks() const { return m_rowChecks; }
     const CTransferStates& TransferStates() const { return m_transferStates; }
     const CTransferLog& TransferLog() const { return m_transferLog; }
@@ -108,19 +118,34 @@ public:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     void CreateToolBar();
     void CreateSelectorsAndGrid();
-    void FillPortSelector(const SWindowOptions& options);
+    // Reads the ports and selects the stored PORT entry (once the window has been drawn, or when the ports are
+    // wanted before that).
+    void FillPortSelector();
     void ConnectTableAndDownload();
     void PlaceControls();
+    void ShowMarkCounts();
+    void FitMarkCounts();
+    // The column widths the user left in the layout in force are kept in the settings, and given back when the
+    // layout is entered again.
+    void SaveColumnWidths();
+    void RestoreColumnWidths();
 
     // Asks string 130 when there are unexported changes; true when the window may go.
     bool ConfirmQuit();
     void OnLanguageCommand(int lcid);
     void ShowAbout();
 
+    // Undo, redo, insert and delete rows: window shortcuts and the grid's context menu.
+    void CreateEditActions();
+    // Every selected row goes, after one question that says how many; "Unselected" when none is selected.
+    void DeleteSelectedRows();
+    // An empty entry row at the current row's place (at the end without a current row).
+    void InsertRowHere();
     void OnImport();
     void OnExport();
     void OnDownload();
@@ -144,8 +169,9 @@ private:
     IRelauncher& m_relauncher;
     QStringList m_restartArguments;
 
-    CGridModel m_grid;
+    CGridViewModel m_grid;
     CPluTable m_table;
+    CTableUndo m_undo{m_table};
     CRowChecks m_rowChecks{m_grid, m_table};
     CTransferStates m_transferStates{m_grid, m_table, m_rowChecks};
     Portwire::CComPort m_port;
@@ -156,6 +182,7 @@ private:
     QStringList m_serialDevices;
     std::function<PortDiscovery::PortList(const QStringList&)> m_discoverPorts;
     PortDiscovery::PortList m_ports;
+    bool m_portsRead = false;
     // The stable name of the device the user chose or the settings named; empty when none is chosen.
     QString m_chosenPortName;
     std::unique_ptr<IFileDialogs> m_ownFileDialogs;
@@ -167,6 +194,10 @@ private:
     QComboBox* m_baudSelector = nullptr;
     QComboBox* m_encodingSelector = nullptr;
     QLabel* m_progressLabel = nullptr;
+    QLabel* m_markCounts = nullptr;
+    QToolButton* m_nextMark = nullptr;
+    QString m_markCountsText;
+    QString m_markCountsNumbers;
     CMFCListCtrlEx* m_gridView = nullptr;
     CLayoutManager m_layout;
 

@@ -208,9 +208,9 @@ TEST(GridModel, ACheckClickMarksOnlyItsOwnRow)
     CGridModel grid;
     FillWithColumnRecords(grid);
     EXPECT_TRUE(grid.ToggleCheck(1, 3));
-    EXPECT_EQ(grid.data(grid.index(0, 3), CGridModel::CheckStateValueRole).toInt(), 0);
-    EXPECT_EQ(grid.data(grid.index(1, 3), CGridModel::CheckStateValueRole).toInt(), 1);
-    EXPECT_EQ(grid.data(grid.index(2, 3), CGridModel::CheckStateValueRole).toInt(), 0);
+    EXPECT_EQ(grid.data(grid.index(0, 3), Qt::CheckStateRole).toInt(), Qt::Unchecked);
+    EXPECT_EQ(grid.data(grid.index(1, 3), Qt::CheckStateRole).toInt(), Qt::Checked);
+    EXPECT_EQ(grid.data(grid.index(2, 3), Qt::CheckStateRole).toInt(), Qt::Unchecked);
     EXPECT_EQ(grid.CellText(1, 3), CheckedText());
     EXPECT_EQ(grid.CellText(0, 3), UncheckedText());
     EXPECT_TRUE(grid.ToggleCheck(1, 3));
@@ -245,6 +245,78 @@ TEST(GridModel, TheRowNumberColumnShowsEachRowsNumberAndRenumberingFollowsThePla
     EXPECT_EQ(grid.CellText(0, 0), QStringLiteral("1"));
     EXPECT_EQ(grid.data(grid.index(1, 0)).toString(), QStringLiteral("2"));
     EXPECT_EQ(grid.CellText(1, 1), QStringLiteral("r1"));
+}
+
+} // namespace
+
+namespace {
+
+// What a view asks of the model through Qt's own roles, and what it may change through setData.
+TEST(GridModel, StandardRolesTellWhatACellShowsAndTakes)
+{
+    CGridModel grid;
+    QAbstractItemModelTester tester(&grid, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    FillWithColumnRecords(grid);
+    SEditCtrl locked = *grid.FindCellRecord(2, 3);
+    locked.nLocked = 1;
+    grid.SetCellRecord(locked);
+    SEditCtrl combo = *grid.FindCellRecord(0, 2);
+    combo.nType = CET_COMBO;
+    combo.strList = QStringLiteral("a$b");
+    combo.nSpanTo = 3;
+    grid.SetCellRecord(combo);
+
+    const struct
+    {
+        const char* name;
+        int row;
+        int column;
+        Qt::ItemFlags editing; // beside enabled and selectable
+        QVariant check;
+    } cells[] = {
+        {"row number", 0, 0, {}, QVariant()},
+        {"text", 1, 1, Qt::ItemIsEditable, QVariant()},
+        {"check", 1, 3, Qt::ItemIsUserCheckable, QVariant(int(Qt::Unchecked))},
+        {"locked check", 2, 3, {}, QVariant(int(Qt::Unchecked))},
+    };
+    for (const auto& c : cells) {
+        const QModelIndex cell = grid.index(c.row, c.column);
+        EXPECT_EQ(grid.flags(cell), Qt::ItemIsEnabled | Qt::ItemIsSelectable | c.editing) << c.name;
+        EXPECT_EQ(cell.data(Qt::CheckStateRole), c.check) << c.name;
+        EXPECT_EQ(cell.data(Qt::EditRole), cell.data(Qt::DisplayRole)) << c.name;
+    }
+    EXPECT_EQ(grid.index(0, 2).data(CGridModel::CellListRole).toString(), QStringLiteral("a$b"));
+    EXPECT_EQ(grid.index(0, 2).data(CGridModel::CellSpanRole).toInt(), 3);
+
+    QSignalSpy changed(&grid, &CGridModel::cellChanged);
+    EXPECT_TRUE(grid.setData(grid.index(1, 1), QStringLiteral("typed")));
+    EXPECT_EQ(grid.CellText(1, 1), QStringLiteral("typed"));
+    EXPECT_FALSE(grid.setData(grid.index(1, 0), QStringLiteral("7"))); // a row number is no cell to type in
+    EXPECT_TRUE(grid.setData(grid.index(1, 3), Qt::Checked, Qt::CheckStateRole));
+    EXPECT_EQ(grid.CellText(1, 3), CheckedText());
+    EXPECT_TRUE(grid.setData(grid.index(1, 3), Qt::Checked, Qt::CheckStateRole)); // already checked: no change
+    EXPECT_FALSE(grid.setData(grid.index(2, 3), Qt::Checked, Qt::CheckStateRole));
+    EXPECT_EQ(grid.CellText(2, 3), UncheckedText());
+    EXPECT_EQ(changed.count(), 2);
+}
+
+// Every change the user makes runs through the runner once, however many cells it touches.
+TEST(GridModel, UserChangesRunThroughTheChangeRunner)
+{
+    CGridModel grid;
+    FillWithColumnRecords(grid);
+    QStringList seen;
+    grid.SetChangeRunner([&](const std::function<void()>& change) {
+        seen << grid.CellText(0, 1);
+        change();
+        seen << grid.CellText(0, 1);
+    });
+    grid.setData(grid.index(0, 1), QStringLiteral("x"));
+    grid.RunChange([&] {
+        grid.setData(grid.index(0, 1), QStringLiteral("y"));
+        grid.setData(grid.index(1, 3), Qt::Checked, Qt::CheckStateRole);
+    });
+    EXPECT_EQ(seen, (QStringList{QStringLiteral("r0"), QStringLiteral("x"), QStringLiteral("x"), QStringLiteral("y")}));
 }
 
 } // namespace

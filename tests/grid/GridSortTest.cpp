@@ -43,16 +43,22 @@ const SCompareCase kCompareCases[] = {
     {"TextIsOrdinal", CST_TEXT, "10", "9", -1},
     {"TextIsCaseSensitive", CST_TEXT, "B", "a", -1},
     {"IntegerReadsLeadingDigits", CST_INTEGER, "9 pcs", "10", -1},
-    {"IntegerWithoutDigitsIsZero", CST_INTEGER, "none", "0", 0},
+    {"IntegerWithoutDigitsIsLast", CST_INTEGER, "none", "0", 1},
+    {"IntegerIsNoText", CST_INTEGER, "2", "10", -1},
+    {"EmptyIntegerIsLast", CST_INTEGER, "", "999999", 1},
+    {"TwoEmptyIntegersAreEqual", CST_INTEGER, "", "x", 0},
     {"IntegerNegative", CST_INTEGER, "-3", "2", -1},
     {"RealByValue", CST_REAL, "9.5", "10", -1},
     {"RealWithExponent", CST_REAL, "1e3", "999.9", 1},
-    {"RealCommaIsNoDecimalPoint", CST_REAL, "1,9", "1.5", -1},
+    {"RealReadsADecimalComma", CST_REAL, "1,9", "1.5", 1},
+    {"RealDecimalCommaFraction", CST_REAL, "1,50", "1,10", 1},
+    {"RealUnreadableIsLast", CST_REAL, "abc", "-5", 1},
+    {"EmptyTextIsLast", CST_TEXT, "", "a", 1},
     {"DateIso", CST_DATE, "2019-08-13", "2019-08-20", -1},
     {"DateAcrossYears", CST_DATE, "2018-12-31", "2019-01-01", -1},
     {"DatesWithinHalfASecondAreEqual", CST_DATE, "2019-08-13T10:00:00.000", "2019-08-13T10:00:00.400", 0},
     {"DatesHalfASecondApartDiffer", CST_DATE, "2019-08-13T10:00:00.000", "2019-08-13T10:00:00.500", -1},
-    {"NoDateBeforeADate", CST_DATE, "", "2019-08-13", -1},
+    {"NoDateAfterADate", CST_DATE, "", "2019-08-13", 1},
     {"TwoNonDatesAreEqual", CST_DATE, "", "soon", 0},
     {"TextReversed", CST_TEXT_REVERSED, "a", "b", 1},
     {"TextReversedEqual", CST_TEXT_REVERSED, "a", "a", 0},
@@ -176,13 +182,13 @@ TEST(GridSort, EveryColumnTypeOrdersItsTexts)
          {QStringLiteral("B"), QStringLiteral("a"), QStringLiteral("b")}},
         {CST_INTEGER,
          {QStringLiteral("10"), QStringLiteral("9"), QStringLiteral("x")},
-         {QStringLiteral("x"), QStringLiteral("9"), QStringLiteral("10")}},
+         {QStringLiteral("9"), QStringLiteral("10"), QStringLiteral("x")}},
         {CST_REAL,
          {QStringLiteral("10"), QStringLiteral("9.5"), QStringLiteral("100")},
          {QStringLiteral("9.5"), QStringLiteral("10"), QStringLiteral("100")}},
         {CST_DATE,
          {QStringLiteral("2019-08-20"), QString(), QStringLiteral("2019-08-13")},
-         {QString(), QStringLiteral("2019-08-13"), QStringLiteral("2019-08-20")}},
+         {QStringLiteral("2019-08-13"), QStringLiteral("2019-08-20"), QString()}},
         {CST_TEXT_REVERSED,
          {QStringLiteral("a"), QStringLiteral("c"), QStringLiteral("b")},
          {QStringLiteral("c"), QStringLiteral("b"), QStringLiteral("a")}},
@@ -192,6 +198,45 @@ TEST(GridSort, EveryColumnTypeOrdersItsTexts)
         fixture.grid.SetColumnType(2, c.type);
         fixture.grid.SortRows(2, Qt::AscendingOrder, 0, fixture.grid.RowCount());
         EXPECT_EQ(fixture.Column(2), c.sorted) << "type " << c.type;
+    }
+}
+
+// Empty cells and cells without the number their column holds stay below the others, whichever way the rows are
+// sorted, in the order they stood.
+TEST(GridSort, MissingValuesStayLastInEitherDirection)
+{
+    struct SCase
+    {
+        const char* name;
+        int type;
+        QStringList texts;
+        QStringList ascending;
+        QStringList descending;
+    };
+    const SCase cases[] = {
+        {"decimal comma",
+         CST_REAL,
+         {QStringLiteral("1,50"), QString(), QStringLiteral("1,10"), QStringLiteral("kg"), QStringLiteral("2")},
+         {QStringLiteral("1,10"), QStringLiteral("1,50"), QStringLiteral("2"), QString(), QStringLiteral("kg")},
+         {QStringLiteral("2"), QStringLiteral("1,50"), QStringLiteral("1,10"), QString(), QStringLiteral("kg")}},
+        {"integer",
+         CST_INTEGER,
+         {QStringLiteral("100"), QStringLiteral("-"), QStringLiteral("2"), QString(), QStringLiteral("10")},
+         {QStringLiteral("2"), QStringLiteral("10"), QStringLiteral("100"), QStringLiteral("-"), QString()},
+         {QStringLiteral("100"), QStringLiteral("10"), QStringLiteral("2"), QStringLiteral("-"), QString()}},
+        {"text",
+         CST_TEXT,
+         {QString(), QStringLiteral("b"), QStringLiteral("a")},
+         {QStringLiteral("a"), QStringLiteral("b"), QString()},
+         {QStringLiteral("b"), QStringLiteral("a"), QString()}},
+    };
+    for (const SCase& c : cases) {
+        SPriceGrid fixture(c.texts);
+        fixture.grid.SetColumnType(2, c.type);
+        fixture.grid.SortRows(2, Qt::AscendingOrder, 0, fixture.grid.RowCount());
+        EXPECT_EQ(fixture.Column(2), c.ascending) << c.name;
+        fixture.grid.SortRows(2, Qt::DescendingOrder, 0, fixture.grid.RowCount());
+        EXPECT_EQ(fixture.Column(2), c.descending) << c.name;
     }
 }
 
@@ -209,7 +254,8 @@ TEST(GridSort, TheSortRoleHoldsTheValueTheColumnTypeCompares)
     const SCase cases[] = {
         {"text", CST_TEXT, "10 pcs", QVariant(QStringLiteral("10 pcs"))},
         {"integer reads its leading digits", CST_INTEGER, "9 pcs", QVariant::fromValue(qint64(9))},
-        {"integer without digits", CST_INTEGER, "none", QVariant::fromValue(qint64(0))},
+        {"integer without digits", CST_INTEGER, "none", QVariant()},
+        {"decimal comma", CST_REAL, "1,25", QVariant(1.25)},
         {"decimal", CST_REAL, "2.75", QVariant(2.75)},
         {"date", CST_DATE, "2019-08-13", QVariant::fromValue(QDate(2019, 8, 13).startOfDay().toMSecsSinceEpoch())},
         {"no date", CST_DATE, "soon", QVariant()},

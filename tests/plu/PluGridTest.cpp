@@ -36,23 +36,32 @@ struct SPluGridFixture
         QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, view.visualRect(grid.index(row, column)).center());
     }
 
+    void DoubleClick(int row, int column)
+    {
+        // A real double click starts with a click: the view edits the cell that the first press chose.
+        const QPoint centre = view.visualRect(grid.index(row, column)).center();
+        QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, centre);
+        QTest::mouseDClick(view.viewport(), Qt::LeftButton, {}, centre);
+    }
+
     CEditEx* Editor() const { return qobject_cast<CEditEx*>(view.Editor()); }
 };
 
 TEST(PluGrid, TypingPluNoAndWeightIntoTheEntryRowCompletesIt)
 {
     SPluGridFixture fixture;
-    fixture.Click(0, 1);
+    fixture.DoubleClick(0, 1);
     ASSERT_NE(fixture.Editor(), nullptr);
     QTest::keyClicks(fixture.Editor(), QStringLiteral("101"));
     QTest::keyClick(fixture.Editor(), Qt::Key_Tab);
-    ASSERT_NE(fixture.Editor(), nullptr);
-    EXPECT_EQ(fixture.view.EditColumn(), 2);
+    EXPECT_EQ(fixture.view.currentIndex(), fixture.grid.index(0, 2));
     EXPECT_EQ(fixture.grid.RowCount(), 1);
-    QTest::keyClicks(fixture.Editor(), QStringLiteral("0.25"));
+    QTest::keyClicks(&fixture.view, QStringLiteral("0.25")); // typing opens the cell's editor
+    ASSERT_NE(fixture.Editor(), nullptr);
     QTest::keyClick(fixture.Editor(), Qt::Key_Return);
 
     EXPECT_FALSE(fixture.view.IsEditing());
+    EXPECT_EQ(fixture.view.currentIndex(), fixture.grid.index(1, 2)); // down into the new entry row
     ASSERT_EQ(fixture.grid.RowCount(), 2);
     EXPECT_EQ(fixture.grid.RowColor(0)->crBk, CPluTable::kCompleteRowColor);
     EXPECT_EQ(fixture.grid.RowColor(1)->crBk, CPluTable::kEntryRowColor);

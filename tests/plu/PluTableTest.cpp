@@ -115,7 +115,7 @@ const SLayoutCase kLayoutCases[] = {
      {"Sr.No.", "PLU No.", "Unit price", "Goods Id", "Goods Name", "Specification", "Remark", "Expiration(Days)",
       "Quantity pricing"},
      {50, 60, 90, 90, 150, 100, 100, 80, 80},
-     {{2, CST_REAL}, {7, CST_INTEGER}},
+     {{1, CST_INTEGER}, {2, CST_REAL}, {7, CST_INTEGER}},
      {-1, CET_EDIT, CET_EDIT, CET_EDIT, CET_EDIT, CET_EDIT, CET_EDIT, CET_EDIT, CET_CHECK}},
     // Limits add no column to the pricing layout.
     {"PricingWithLimits",
@@ -124,21 +124,21 @@ const SLayoutCase kLayoutCases[] = {
      {"Sr.No.", "PLU No.", "Unit price", "Goods Id", "Goods Name", "Specification", "Remark", "Expiration(Days)",
       "Quantity pricing"},
      {50, 60, 90, 90, 150, 100, 100, 80, 80},
-     {{2, CST_REAL}, {7, CST_INTEGER}},
+     {{1, CST_INTEGER}, {2, CST_REAL}, {7, CST_INTEGER}},
      {-1, CET_EDIT, CET_EDIT, CET_EDIT, CET_EDIT, CET_EDIT, CET_EDIT, CET_EDIT, CET_CHECK}},
     {"Counting",
      1,
      0,
      {"Sr.No.", "PLU No.", "Unit weight", "Goods Id", "Goods Name", "Specification"},
      {50, 60, 80, 90, 130, 100},
-     {{2, CST_REAL}},
+     {{1, CST_INTEGER}, {2, CST_REAL}},
      {-1, CET_EDIT, CET_EDIT, CET_EDIT, CET_EDIT, CET_EDIT}},
     {"CountingWithLimits",
      1,
      1,
      {"Sr.No.", "PLU No.", "Unit weight", "Goods Id", "Goods Name", "Specification", "Hi", "Lo"},
      {50, 60, 80, 90, 130, 100, 90, 90},
-     {{2, CST_REAL}, {6, CST_REAL}, {7, CST_REAL}},
+     {{1, CST_INTEGER}, {2, CST_REAL}, {6, CST_REAL}, {7, CST_REAL}},
      {-1, CET_EDIT, CET_EDIT, CET_EDIT, CET_EDIT, CET_EDIT, CET_EDIT, CET_EDIT}},
 };
 
@@ -359,7 +359,7 @@ TEST(PluTable, TheEntryFlagDecidesTheBackgroundAndWhichRowsStayLast)
     EXPECT_EQ(fixture.Backgrounds(), (std::vector<quint32>{kWhite, kWhite, kWhite, kRed}));
     fixture.table.SortByColumn(1, Qt::AscendingOrder);
     EXPECT_EQ(fixture.grid.CellText(3, 1), QString()); // the entry row is still last
-    EXPECT_EQ(fixture.grid.CellText(0, 1), QStringLiteral("10"));
+    EXPECT_EQ(fixture.grid.CellText(0, 1), QStringLiteral("5"));
     fixture.table.RemoveEntryRow();
     EXPECT_EQ(fixture.grid.RowCount(), 3);
     fixture.table.RemoveEntryRow(); // the last row is a PLU now
@@ -379,7 +379,7 @@ TEST(PluTable, TheMarkAndTheCellsOwnEditorsLiveWithTheirRows)
     fixture.grid.SetCheckCell(1, 1);
     EXPECT_EQ(fixture.grid.CellText(1, 8), CheckedText());
     EXPECT_EQ(fixture.table.RowTexts(1).at(8), CheckedText());
-    EXPECT_EQ(fixture.grid.index(1, 8).data(CGridModel::CheckStateValueRole).toInt(), 1);
+    EXPECT_EQ(fixture.grid.index(1, 8).data(Qt::CheckStateRole).toInt(), Qt::Checked);
     fixture.grid.SetCellText(1, 8, UncheckedText());
     EXPECT_EQ(fixture.grid.FindCellRecord(1, 8)->nCheck, 0);
 
@@ -561,10 +561,10 @@ TEST(PluTable, SortingATableWithoutAnEntryRowSortsEveryRow)
     fixture.table.DeleteMarkedRow(); // the entry row
     ASSERT_EQ(fixture.grid.RowCount(), 3);
 
-    fixture.table.SortByColumn(1, Qt::AscendingOrder); // PLU No. sorts as text
-    EXPECT_EQ(fixture.grid.CellText(0, 1), QStringLiteral("200"));
+    fixture.table.SortByColumn(1, Qt::AscendingOrder); // PLU No. sorts as a number
+    EXPECT_EQ(fixture.grid.CellText(0, 1), QStringLiteral("7"));
     EXPECT_EQ(fixture.grid.CellText(1, 1), QStringLiteral("30"));
-    EXPECT_EQ(fixture.grid.CellText(2, 1), QStringLiteral("7"));
+    EXPECT_EQ(fixture.grid.CellText(2, 1), QStringLiteral("200"));
     EXPECT_EQ(fixture.Numbers(), (QStringList{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")}));
 }
 
@@ -653,7 +653,8 @@ TEST(PluTable, SortingKeepsEveryEntryRowAtTheEnd)
         EXPECT_EQ(fixture.Backgrounds(), (std::vector<quint32>{kWhite, kWhite, kWhite, kRed, kRed, kRed})) << order;
         for (int row = 3; row < 6; ++row)
             EXPECT_EQ(fixture.grid.CellText(row, 1), QString()) << order << " row " << row;
-        EXPECT_EQ(fixture.grid.CellText(order == Qt::AscendingOrder ? 2 : 0, 3), QStringLiteral("x"));
+        // The empty ids of the other complete rows stay below it either way.
+        EXPECT_EQ(fixture.grid.CellText(0, 3), QStringLiteral("x"));
         EXPECT_EQ(fixture.Numbers().last(), QStringLiteral("6"));
     }
 }
@@ -839,7 +840,7 @@ TEST(PluTable, CountingWithLimitsToPricingLeavesOnlyPricingColumnTypes)
     SPluFixture fixture;
     fixture.Start(1, 1);
     fixture.table.SetPluMode(EPluMode::Pricing);
-    EXPECT_EQ(fixture.ColumnTypes(), (std::map<int, int>{{2, CST_REAL}, {7, CST_INTEGER}}));
+    EXPECT_EQ(fixture.ColumnTypes(), (std::map<int, int>{{1, CST_INTEGER}, {2, CST_REAL}, {7, CST_INTEGER}}));
     EXPECT_EQ(fixture.grid.GetColumnType(6), -1);
 }
 

@@ -109,11 +109,12 @@ TEST(MainWindow, ToolBarButtonsInOrderWithTheirCommands)
         sent << signal.at(0).toInt();
     EXPECT_EQ(sent, expected);
     EXPECT_TRUE(window.isVisible());
-    EXPECT_EQ(f.prompt.QuestionCount(), 0);
+    // Add made its row the current one, so Delete asks about that row.
+    EXPECT_EQ(f.prompt.QuestionCount(), 1);
     QStringList told;
     for (const CScriptedPrompt::SMessage& message : f.prompt.messages)
         told << message.text;
-    EXPECT_EQ(told, (QStringList{LoadString(StringId::NoData), LoadString(StringId::Unselected)}));
+    EXPECT_EQ(told, (QStringList{LoadString(StringId::NoData), MessageString(StringId::DeleteRowQuestion)}));
 }
 
 TEST(MainWindow, DropDownMenus)

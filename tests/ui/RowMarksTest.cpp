@@ -5,6 +5,7 @@
 #include "plu/CPluTable.h"
 #include "support/ScriptedPrompt.h"
 #include "support/TempSettings.h"
+#include "ui/grid/CGridViewModel.h"
 #include "ui/grid/CMFCListCtrlEx.h"
 
 #include <QAbstractItemModelTester>
@@ -27,7 +28,7 @@ struct SMarkedTable
 {
     CTempSettings settings;
     CScriptedPrompt prompt;
-    CGridModel grid;
+    CGridViewModel grid;
     CPluTable table{grid, settings.Settings(), prompt};
     CRowChecks checks{grid, table};
     QAbstractItemModelTester tester{&grid, QAbstractItemModelTester::FailureReportingMode::Fatal};

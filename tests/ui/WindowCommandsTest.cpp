@@ -91,7 +91,8 @@ TEST(WindowCommands, DeleteLeavesNoRowMarkedAndTheButtonNeverHoldsTheFocus)
     }
     EXPECT_EQ(window.Grid().RowCount(), 3);
     ASSERT_EQ(f.prompt.MessageCount(), 1);
-    EXPECT_EQ(f.prompt.messages.front().text, LoadString(StringId::Unselected));
+    EXPECT_EQ(f.prompt.QuestionCount(), 1); // for the first click's row
+    EXPECT_EQ(f.prompt.messages.back().text, LoadString(StringId::Unselected));
     for (int n = 0; n < window.ToolBar().ButtonCount(); ++n)
         EXPECT_EQ(window.ToolBar().Button(n)->focusPolicy(), Qt::NoFocus) << n;
 }
@@ -120,7 +121,7 @@ TEST(WindowCommands, PastingLinesIntoTheEntryRowAddsARowForEach)
     SCommandsFixture f;
     CTalvexDlg& window = f.Open();
     QGuiApplication::clipboard()->setText(QStringLiteral("11\n12\n13"));
-    window.GridView().SelectCell(0, 1, true);
+    window.GridView().SelectCell(0, 1);
     window.GridView().Paste();
     ASSERT_EQ(window.Grid().RowCount(), 3);
     for (int row = 0; row < 3; ++row) {

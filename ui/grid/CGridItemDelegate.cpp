@@ -1,44 +1,25 @@
 #include "ui/grid/CGridItemDelegate.h"
 
 #include "grid/CGridModel.h"
-#include "ui/grid/CMFCListCtrlEx.h"
+#include "ui/grid/CEditEx.h"
+#include "ui/grid/IInPlaceEditor.h"
+#include "ui/grid/InPlaceEditorFactory.h"
 
 #include <QAbstractItemView>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPen>
+#include <QTableView>
 #include <QTextLayout>
 
 #include <algorithm>
 
 namespace {
 
-QColor ToColor(quint32 packed)
-{
-    return QColor(RedOf(packed), GreenOf(packed), BlueOf(packed));
-}
-
-QColor RoleColor(const QModelIndex& index, int role, const QColor& fallback)
-{
-    const QVariant value = index.data(role);
-    return value.isValid() ? ToColor(value.toUInt()) : fallback;
-}
-
 constexpr int kBoxSize = 15;
 constexpr int kRowMarkSize = 14;
-
-// The tint of a cell that will not reach the scale as typed, by ECellMark.
-QColor MarkTint(const QModelIndex& index, const QColor& fallback)
-{
-    const QVariant mark = index.data(CGridModel::CellMarkRole);
-    if (!mark.isValid())
-        return fallback;
-    switch (ECellMark(mark.toInt())) {
-    case ECellMark::Rejected: return QColor(255, 170, 170);
-    case ECellMark::Repeated: return QColor(255, 204, 140);
-    case ECellMark::Warning: return QColor(255, 236, 150);
-    }
-    return fallback;
-}
 
 // The sign of a row's mark, drawn at the right end of the row number cell: a disc in the mark's colour with a
 // symbol, so that the marks differ in shape as well as in colour.
@@ -86,31 +67,24 @@ void DrawRowMark(QPainter* painter, const QRect& cell, ERowMark mark)
 
 } // namespace
 
-CGridItemDelegate::CGridItemDelegate(QObject* parent)
-    : QStyledItemDelegate(parent)
+CGridItemDelegate::CGridItemDelegate(QAbstractItemView* view)
+    : QStyledItemDelegate(view)
+    , m_view(view)
 {
 }
 
 void CGridItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
-    const QColor rowText = RoleColor(index, CGridModel::RowTextColorRole, option.palette.color(QPalette::Text));
-    const QColor rowBackground =
-        MarkTint(index, RoleColor(index, CGridModel::RowBackgroundColorRole, option.palette.color(QPalette::Base)));
-
-    const auto* grid = qobject_cast<const CMFCListCtrlEx*>(option.widget);
-    QColor background = rowBackground;
-    QColor text = rowText;
-    if (option.state & QStyle::State_Selected) {
-        const bool gridHasFocus = option.widget && option.widget->hasFocus();
-        if (gridHasFocus) {
-            background = option.palette.color(QPalette::Active, QPalette::Highlight);
-            text = option.palette.color(QPalette::Active, QPalette::HighlightedText);
-        } else {
-            background = option.palette.color(QPalette::Disabled, QPalette::Text);
-        }
-    } else if (grid && grid->IsCellSelected(index.row(), index.column())) {
-        background = QColor::fromRgb(CMFCListCtrlEx::kRangeFill);
-    }
+    QStyleOptionViewItem cell = option;
+    initStyleOption(&cell, index);
+    const bool marked = index.data(CGridModel::CellMarkRole).isValid();
+    const bool selected = option.state & QStyle::State_Selected;
+    QColor background = cell.backgroundBrush.style() != Qt::NoBrush ? cell.backgroundBrush.color()
+                                                                    : option.palette.color(QPalette::Base);
+    // A marked cell keeps its tint when selected, so that the reason stays in sight; a frame shows the selection.
+    if (selected && !marked)
+        background = QColor::fromRgb(kSelectionFill);
+    const QColor text = cell.palette.color(QPalette::Text);
 
     painter->save();
     painter->fillRect(option.rect, background);
@@ -118,10 +92,10 @@ void CGridItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
     // The row's mark keeps the right end of its cell for itself.
     const int markWidth = rowMark.isValid() ? kRowMarkSize + 4 : 0;
     const QRect textRect = option.rect.adjusted(index.column() == 0 ? 2 : 6, 1, -1 - markWidth, -1);
-    if (index.data(CGridModel::CellTypeRole).toInt() == CET_CHECK) {
-        DrawCheckBox(painter, textRect, index.data(CGridModel::CheckStateValueRole).toInt() == 1,
-                     index.data(CGridModel::LockedRole).toInt() == 1);
-    } else if (grid && grid->MultiLineDrawing()) {
+    const QVariant check = index.data(Qt::CheckStateRole);
+    if (check.isValid()) {
+        DrawCheckBox(painter, textRect, check.toInt() == Qt::Checked, !(index.flags() & Qt::ItemIsUserCheckable));
+    } else if (m_multiLineDrawing) {
         DrawWrappedText(painter, option, textRect, index.data(Qt::DisplayRole).toString(), text);
     } else {
         const QString elided =
@@ -132,7 +106,149 @@ void CGridItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
     }
     if (rowMark.isValid())
         DrawRowMark(painter, option.rect, ERowMark(rowMark.toInt()));
+    painter->setRenderHint(QPainter::Antialiasing, false);
+    if (selected && marked) {
+        painter->setPen(QPen(option.palette.color(QPalette::Active, QPalette::Highlight), 2));
+        painter->setBrush(Qt::NoBrush);
+        painter->drawRect(QRectF(option.rect).adjusted(1, 1, -1, -1));
+    }
+    // The current cell, where typing goes, is framed as in a spreadsheet.
+    if (m_view && index == m_view->currentIndex() && m_view->hasFocus()) {
+        painter->setPen(QPen(Qt::black, 2));
+        painter->setBrush(Qt::NoBrush);
+        painter->drawRect(QRectF(option.rect).adjusted(1, 1, -1, -1));
+    }
     painter->restore();
+}
+
+QSize CGridItemDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    const int marginsAndMark = index.data(CGridModel::RowMarkRole).isValid() ? kRowMarkSize + 12 : 8;
+    const QString text = index.data(Qt::DisplayRole).toString();
+    return QSize(option.fontMetrics.horizontalAdvance(text) + marginsAndMark, option.fontMetrics.height());
+}
+
+QWidget* CGridItemDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex& index) const
+{
+    IInPlaceEditor* editor = CreateInPlaceEditor(index.data(CGridModel::CellTypeRole).toInt(), parent);
+    if (!editor)
+        return nullptr;
+    QWidget* widget = editor->Widget();
+    widget->setFont(m_view ? m_view->font() : parent->font());
+    editor->SetEndHandler([this, widget](IInPlaceEditor::EEnd how) {
+        const bool tab = how == IInPlaceEditor::EEnd::EditNextCell;
+        Q_EMIT editorFinished(widget, 0, tab ? 1 : 0, tab);
+    });
+    return widget;
+}
+
+void CGridItemDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const
+{
+    auto* inPlace = dynamic_cast<IInPlaceEditor*>(editor);
+    if (!inPlace)
+        return;
+    // Once only: the view sets the data again whenever the model changes the cell.
+    if (editor->property("talvexBegun").toBool())
+        return;
+    editor->setProperty("talvexBegun", true);
+    const QVariant list = index.data(CGridModel::CellListRole);
+    inPlace->SetList(list.toString());
+    inPlace->Begin(index.data(Qt::EditRole).toString());
+}
+
+void CGridItemDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const
+{
+    auto* inPlace = dynamic_cast<IInPlaceEditor*>(editor);
+    if (inPlace && inPlace->Commits())
+        model->setData(index, inPlace->Text(), Qt::EditRole);
+}
+
+void CGridItemDelegate::updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option,
+                                             const QModelIndex& index) const
+{
+    auto* inPlace = dynamic_cast<IInPlaceEditor*>(editor);
+    if (!inPlace)
+        return;
+    QRect rect = option.rect;
+    // An editor that spans columns reaches the right edge of its last one.
+    const int spanTo = index.data(CGridModel::CellSpanRole).toInt();
+    if (const auto* table = qobject_cast<const QTableView*>(m_view); table && spanTo > index.column()) {
+        const QRect last = table->visualRect(index.siblingAtColumn(spanTo));
+        if (last.isValid())
+            rect.setRight(last.right());
+    }
+    inPlace->Place(rect);
+}
+
+bool CGridItemDelegate::editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
+                                    const QModelIndex& index)
+{
+    if (!(index.flags() & Qt::ItemIsUserCheckable) || !index.data(Qt::CheckStateRole).isValid())
+        return false;
+    bool toggle = false;
+    if (event->type() == QEvent::MouseButtonRelease) {
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        toggle = mouse->button() == Qt::LeftButton && option.rect.contains(mouse->position().toPoint());
+    } else if (event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        toggle = key->key() == Qt::Key_Space && !(key->modifiers() & ~Qt::KeypadModifier);
+    }
+    if (!toggle)
+        return false;
+    const bool checked = index.data(Qt::CheckStateRole).toInt() == Qt::Checked;
+    return model->setData(index, checked ? Qt::Unchecked : Qt::Checked, Qt::CheckStateRole);
+}
+
+bool CGridItemDelegate::eventFilter(QObject* watched, QEvent* event)
+{
+    auto* editor = qobject_cast<QWidget*>(watched);
+    if (!editor || (event->type() != QEvent::KeyPress && event->type() != QEvent::ShortcutOverride))
+        return false;
+    const auto* key = static_cast<QKeyEvent*>(event);
+    const Qt::KeyboardModifiers modifiers = key->modifiers() & ~Qt::KeypadModifier;
+    const bool shift = modifiers == Qt::ShiftModifier;
+    if (modifiers != Qt::NoModifier && !shift)
+        return false;
+    const auto* line = qobject_cast<const CEditEx*>(editor);
+    const bool combo = qobject_cast<const QComboBox*>(editor) != nullptr;
+    int rowStep = 0;
+    int columnStep = 0;
+    const bool tab = key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab;
+    switch (key->key()) {
+    case Qt::Key_Tab: columnStep = 1; break;
+    case Qt::Key_Backtab: columnStep = -1; break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        // A multi-line editor takes Enter as a line break.
+        if (!line && !combo)
+            return false;
+        rowStep = shift ? -1 : 1;
+        break;
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+        if (!line || shift)
+            return false;
+        rowStep = key->key() == Qt::Key_Up ? -1 : 1;
+        break;
+    case Qt::Key_Left:
+    case Qt::Key_Right: {
+        // Within the text the arrows move the caret; at its ends they leave the cell.
+        if (!line || shift || line->hasSelectedText())
+            return false;
+        const bool left = key->key() == Qt::Key_Left;
+        if (line->cursorPosition() != (left ? 0 : int(line->text().size())))
+            return false;
+        columnStep = left ? -1 : 1;
+        break;
+    }
+    default: return false;
+    }
+    if (event->type() == QEvent::ShortcutOverride) {
+        event->accept(); // the window's shortcuts do not take these keys from the editor
+        return true;
+    }
+    Q_EMIT editorFinished(editor, rowStep, columnStep, tab);
+    return true;
 }
 
 void CGridItemDelegate::DrawWrappedText(QPainter* painter, const QStyleOptionViewItem& option, const QRect& rect,

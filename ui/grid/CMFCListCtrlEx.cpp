@@ -1,10 +1,12 @@
 #include "ui/grid/CMFCListCtrlEx.h"
 
+#include "grid/GridFind.h"
+#include "ui/grid/CGridFindBar.h"
 #include "ui/grid/CGridHeader.h"
 #include "ui/grid/CGridItemDelegate.h"
-#include "ui/grid/EditorFocus.h"
-#include "ui/grid/InPlaceEditorFactory.h"
+#include "ui/grid/IInPlaceEditor.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
@@ -12,28 +14,37 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMetaMethod>
-#include <QMouseEvent>
-#include <QPainter>
 
 #include <algorithm>
-#include <optional>
+#include <functional>
 #include <utility>
 
 namespace {
 
-// How often the range moves one row further while the mouse is held past the visible rows.
-constexpr int kDragScrollMs = 50;
+// Room beside a row number for the cell's margins and a row's mark.
+constexpr int kRowNumberPadding = 28;
+
+bool TakesText(const QModelIndex& index)
+{
+    return AcceptsPaste(index.data(CGridModel::CellTypeRole).toInt());
+}
 
 } // namespace
 
 CMFCListCtrlEx::CMFCListCtrlEx(QWidget* parent)
     : QTableView(parent)
+    , m_delegate(new CGridItemDelegate(this))
 {
-    setItemDelegate(new CGridItemDelegate(this));
-    setSelectionBehavior(QAbstractItemView::SelectRows);
-    setSelectionMode(QAbstractItemView::SingleSelection);
-    // Editors are opened by the grid itself, on a single click.
-    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setItemDelegate(m_delegate);
+    connect(m_delegate, &CGridItemDelegate::editorFinished, this,
+            [this](QWidget* editor, int rowStep, int columnStep, bool tab) {
+                FinishEditor(editor, rowStep, columnStep, tab);
+            });
+    setSelectionBehavior(QAbstractItemView::SelectItems);
+    setSelectionMode(QAbstractItemView::ExtendedSelection);
+    setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                    QAbstractItemView::AnyKeyPressed);
+    setTabKeyNavigation(false);
     setShowGrid(true);
     setWordWrap(false);
     setTextElideMode(Qt::ElideRight);
@@ -50,27 +61,39 @@ CMFCListCtrlEx::CMFCListCtrlEx(QWidget* parent)
     QHeaderView* columns = horizontalHeader();
     columns->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     columns->setHighlightSections(false);
-    columns->setStretchLastSection(false);
+    // The last column takes the room the others leave; a double click on a column's edge fits it to its texts.
+    columns->setStretchLastSection(true);
     columns->setSectionsClickable(true);
     columns->setSortIndicatorShown(false);
-    connect(columns, &QHeaderView::sectionResized, this, [this] { PlaceEditor(); });
     connect(columns, &QHeaderView::sectionClicked, this, [this](int column) { OnHeaderClicked(column); });
 
-    m_dragScroll.setInterval(kDragScrollMs);
-    connect(&m_dragScroll, &QTimer::timeout, this, [this] { DragSelectTo(m_dragPoint); });
+    const struct
+    {
+        QKeySequence key;
+        std::function<void()> run;
+    } commands[] = {
+        {QKeySequence::Find, [this] { OpenFindBar(); }},
+        {QKeySequence(Qt::Key_F3), [this] { FindNext(FindBar().Text()); }},
+        {QKeySequence(Qt::Key_F8), [this] { NextMark(); }},
+    };
+    for (const auto& command : commands) {
+        auto* action = new QAction(this);
+        action->setShortcut(command.key);
+        action->setShortcutContext(Qt::WindowShortcut);
+        connect(action, &QAction::triggered, this, command.run);
+        addAction(action);
+    }
 }
 
 CMFCListCtrlEx::~CMFCListCtrlEx()
 {
     // The window is going away: what is still in an editor is not stored.
-    CloseEditor();
+    if (auto* editor = dynamic_cast<IInPlaceEditor*>(m_editor.data()))
+        editor->SetEndHandler({});
 }
 
 void CMFCListCtrlEx::setModel(QAbstractItemModel* model)
 {
-    CloseEditor();
-    m_editCell = QPersistentModelIndex();
-    ResetRange();
     for (const QMetaObject::Connection& connection : std::as_const(m_modelConnections))
         disconnect(connection);
     m_modelConnections.clear();
@@ -81,10 +104,7 @@ void CMFCListCtrlEx::setModel(QAbstractItemModel* model)
         return;
 
     m_modelConnections << connect(model, &QAbstractItemModel::columnsInserted, this,
-                                  [this](const QModelIndex&, int first, int last) {
-                                      ApplyColumnWidths(first, last);
-                                      OnModelShapeChanged();
-                                  });
+                                  [this](const QModelIndex&, int first, int last) { ApplyColumnWidths(first, last); });
     // A reset (all rows deleted) keeps the widths the user gave the columns.
     m_modelConnections << connect(model, &QAbstractItemModel::modelAboutToBeReset, this, [this] {
         m_widthsBeforeReset.clear();
@@ -92,28 +112,22 @@ void CMFCListCtrlEx::setModel(QAbstractItemModel* model)
             m_widthsBeforeReset << columnWidth(column);
     });
     m_modelConnections << connect(model, &QAbstractItemModel::modelReset, this, [this] {
+        m_fittedDigits = 0;
         if (m_widthsBeforeReset.size() == this->model()->columnCount()) {
             for (int column = 0; column < m_widthsBeforeReset.size(); ++column)
                 setColumnWidth(column, m_widthsBeforeReset[column]);
         } else {
             ApplyColumnWidths(0, this->model()->columnCount() - 1);
         }
-        ResetRange();
-        OnModelShapeChanged();
+        FitRowNumberColumn();
     });
-    // The view would select the row after a deleted one; a second Delete must find no row chosen.
+    // The view would select the cells after deleted rows; a second Delete must find no row chosen.
     m_modelConnections << connect(model, &QAbstractItemModel::rowsRemoved, this, [this] {
         selectionModel()->clearSelection();
         if (m_grid)
             m_grid->SetSelectionMark(-1);
     });
-    for (auto signal :
-         {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved, &QAbstractItemModel::columnsRemoved}) {
-        m_modelConnections << connect(model, signal, this, [this] { OnModelShapeChanged(); });
-    }
-    m_modelConnections << connect(model, &QAbstractItemModel::layoutChanged, this, [this] { OnModelShapeChanged(); });
-    m_modelConnections << connect(selectionModel(), &QItemSelectionModel::selectionChanged, this,
-                                  [this](const QItemSelection& selected) { OnSelectionChanged(selected); });
+    m_modelConnections << connect(model, &QAbstractItemModel::rowsInserted, this, [this] { FitRowNumberColumn(); });
     if (m_grid) {
         m_modelConnections << connect(m_grid, &CGridModel::sortMarkerChanged, this,
                                       [this](int column, Qt::SortOrder order) { ShowSortMarker(column, order); });
@@ -126,257 +140,224 @@ void CMFCListCtrlEx::setModel(QAbstractItemModel* model)
 
 void CMFCListCtrlEx::StartEdit(int row, int column)
 {
-    if (!m_grid)
+    if (!model())
         return;
-    if (m_editor)
-        FinishEdit(IInPlaceEditor::EEnd::Close);
-    const QModelIndex cell = m_grid->index(row, column);
+    const QModelIndex cell = model()->index(row, column);
     if (!cell.isValid())
         return;
-    m_editCell = cell;
-    const std::optional<SEditCtrl> record = m_grid->FindCellRecord(row, column);
-    if (!record)
-        return;
-    HideRange();
-    IInPlaceEditor* editor = CreateInPlaceEditor(record->nType, viewport());
-    if (!editor)
-        return;
-
-    scrollTo(cell);
-    m_editor = editor;
-    editor->SetEndHandler([this, editor](IInPlaceEditor::EEnd how) {
-        if (m_editor == editor)
-            FinishEdit(how);
-    });
-    QWidget* widget = editor->Widget();
-    widget->setFont(font());
-    editor->Place(EditorRect(cell));
-    editor->SetList(record->strList);
-    editor->Begin(m_grid->CellText(row, column));
-    widget->show();
-    widget->setFocus(Qt::OtherFocusReason);
-    // A press anywhere else in the window (a toolbar button that takes no focus) ends the edit first.
-    QCoreApplication::instance()->installEventFilter(this);
-    editor->Opened();
+    EndEdit();
+    setCurrentIndex(cell);
+    edit(cell, AllEditTriggers, nullptr);
 }
 
-void CMFCListCtrlEx::EditNextCell()
+bool CMFCListCtrlEx::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event)
 {
-    if (!m_grid || !m_editCell.isValid())
-        return;
-    const int row = m_editCell.row();
-    for (int column = m_editCell.column() + 1; column < m_grid->ColumnCount(); ++column) {
-        if (m_grid->FindCellType(row, column) >= 0) {
-            StartEdit(row, column);
-            return;
-        }
-    }
+    const bool handled = QTableView::edit(index, trigger, event);
+    QWidget* editor = handled ? indexWidget(index) : nullptr;
+    if (!editor || editor == m_editor)
+        return handled;
+    m_editor = editor;
+    m_editCell = index;
+    QCoreApplication::instance()->installEventFilter(this);
+    if (auto* inPlace = dynamic_cast<IInPlaceEditor*>(editor))
+        inPlace->Opened();
+    return handled;
 }
 
 void CMFCListCtrlEx::EndEdit()
 {
-    FinishEdit(IInPlaceEditor::EEnd::Close);
+    if (m_editor)
+        FinishEditor(m_editor, 0, 0, false);
 }
 
-QWidget* CMFCListCtrlEx::Editor() const
+void CMFCListCtrlEx::FinishEditor(QWidget* editor, int rowStep, int columnStep, bool tab)
 {
-    return m_editor ? m_editor->Widget() : nullptr;
-}
-
-void CMFCListCtrlEx::FinishEdit(IInPlaceEditor::EEnd how)
-{
-    if (!m_editor)
+    if (!editor || editor != m_editor)
         return;
-    const SEditResult result = CloseEditor();
-    // The cell is followed through insertions and deletions; a cell that is gone gets nothing.
-    if (result.commit && m_grid && m_editCell.isValid())
-        m_grid->CommitEdit(m_editCell.row(), m_editCell.column(), result.text);
-    if (how == IInPlaceEditor::EEnd::EditNextCell)
-        EditNextCell();
-}
-
-CMFCListCtrlEx::SEditResult CMFCListCtrlEx::CloseEditor()
-{
-    IInPlaceEditor* editor = m_editor;
-    if (!editor)
-        return {};
-    m_editor = nullptr;
-    if (QCoreApplication* application = QCoreApplication::instance())
-        application->removeEventFilter(this);
-    editor->SetEndHandler({});
-    const SEditResult result{editor->Text(), editor->Commits()};
-    QWidget* widget = editor->Widget();
-    if (IsWithinEditor(widget, QApplication::focusWidget()))
-        setFocus(Qt::OtherFocusReason);
-    widget->hide();
-    widget->deleteLater();
-    return result;
-}
-
-QRect CMFCListCtrlEx::EditorRect(const QModelIndex& cell) const
-{
-    QRect rect = visualRect(cell);
-    const std::optional<SEditCtrl> record = m_grid ? m_grid->FindCellRecord(cell.row(), cell.column()) : std::nullopt;
-    if (record && record->nSpanTo > cell.column()) {
-        const QRect last = visualRect(m_grid->index(cell.row(), record->nSpanTo));
-        if (last.isValid())
-            rect.setRight(last.right());
+    // The editor ends once: hiding it moves the focus, which must not end it again.
+    if (auto* inPlace = dynamic_cast<IInPlaceEditor*>(editor))
+        inPlace->SetEndHandler({});
+    const QPersistentModelIndex cell = m_editCell;
+    commitData(editor);
+    closeEditor(editor, QAbstractItemDelegate::NoHint);
+    if (cell.isValid() && (rowStep != 0 || columnStep != 0)) {
+        setCurrentIndex(cell);
+        MoveCurrent(rowStep, columnStep, tab);
     }
-    return rect;
 }
 
-void CMFCListCtrlEx::PlaceEditor()
+void CMFCListCtrlEx::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint)
 {
-    if (m_editor && m_editCell.isValid())
-        m_editor->Place(EditorRect(m_editCell));
+    if (editor == m_editor) {
+        if (auto* inPlace = dynamic_cast<IInPlaceEditor*>(editor))
+            inPlace->SetEndHandler({});
+        m_editor = nullptr;
+        m_editCell = QPersistentModelIndex();
+        QCoreApplication::instance()->removeEventFilter(this);
+    }
+    QTableView::closeEditor(editor, hint);
 }
 
-void CMFCListCtrlEx::OnModelShapeChanged()
+bool CMFCListCtrlEx::eventFilter(QObject* watched, QEvent* event)
 {
-    if (!m_editor)
-        return;
-    if (m_editCell.isValid())
-        PlaceEditor();
-    else
-        CloseEditor(); // its row was deleted or the table rebuilt
+    if (m_editor && watched->isWidgetType() &&
+        (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick)) {
+        auto* target = static_cast<QWidget*>(watched);
+        if (target->window() == window() && target != m_editor && !m_editor->isAncestorOf(target))
+            EndEdit();
+    }
+    return QTableView::eventFilter(watched, event);
 }
 
-void CMFCListCtrlEx::ApplyColumnWidths(int first, int last)
+void CMFCListCtrlEx::MoveCurrent(int rowStep, int columnStep, bool tab)
 {
     if (!model())
         return;
-    for (int column = first; column <= last; ++column) {
-        const QVariant width = model()->headerData(column, Qt::Horizontal, CGridModel::ColumnWidthRole);
-        if (width.isValid())
-            setColumnWidth(column, width.toInt());
-    }
-}
-
-void CMFCListCtrlEx::OnSelectionChanged(const QItemSelection& selected)
-{
-    if (m_grid && !selected.isEmpty())
-        m_grid->SetSelectionMark(selected.first().top());
-}
-
-// ---- cell range ----
-
-void CMFCListCtrlEx::SelectCell(int row, int column, bool resetAnchor)
-{
-    const QRect before = m_rangeShown ? RangeRect() : QRect();
-    if (resetAnchor) {
-        m_anchorRow = row;
-        m_anchorColumn = column;
-    } else if (m_currentRow == row && m_currentColumn == column) {
+    const int rows = model()->rowCount();
+    const int columns = model()->columnCount();
+    QModelIndex cell = currentIndex();
+    if (!cell.isValid() || rows == 0 || columns == 0)
         return;
+    int row = std::clamp(cell.row() + rowStep, 0, rows - 1);
+    int column = std::clamp(cell.column() + (tab ? 0 : columnStep), 0, columns - 1);
+    if (tab) {
+        const auto edited = [this](int r, int c) {
+            return bool(model()->index(r, c).flags() & (Qt::ItemIsEditable | Qt::ItemIsUserCheckable));
+        };
+        int r = row;
+        int c = column;
+        do {
+            c += columnStep;
+            if (c >= columns) {
+                c = 0;
+                ++r;
+            } else if (c < 0) {
+                c = columns - 1;
+                --r;
+            }
+        } while (r >= 0 && r < rows && !edited(r, c));
+        if (r >= 0 && r < rows) {
+            row = r;
+            column = c;
+        }
     }
-    m_currentRow = row;
-    m_currentColumn = column;
-    m_rangeShown = true;
-    viewport()->update(before.united(RangeRect()).adjusted(-2, -2, 2, 2));
+    SelectCell(row, column);
+}
+
+// ---- selection ----
+
+void CMFCListCtrlEx::SelectCell(int row, int column, bool extend)
+{
+    if (!model())
+        return;
+    const QModelIndex cell = model()->index(row, column);
+    if (!cell.isValid())
+        return;
+    if (extend && currentIndex().isValid()) {
+        const QModelIndex from = currentIndex();
+        selectionModel()->select(
+            QItemSelection(model()->index(std::min(from.row(), row), std::min(from.column(), column)),
+                           model()->index(std::max(from.row(), row), std::max(from.column(), column))),
+            QItemSelectionModel::ClearAndSelect);
+        selectionModel()->setCurrentIndex(cell, QItemSelectionModel::NoUpdate);
+    } else {
+        selectionModel()->setCurrentIndex(cell, QItemSelectionModel::ClearAndSelect);
+    }
+    scrollTo(cell);
 }
 
 SCellRange CMFCListCtrlEx::SelectedRange() const
 {
-    return RangeBetween(m_anchorRow, m_anchorColumn, m_currentRow, m_currentColumn);
-}
-
-bool CMFCListCtrlEx::IsCellSelected(int row, int column) const
-{
-    return m_rangeShown && SelectedRange().Contains(row, column);
-}
-
-QRect CMFCListCtrlEx::RangeRect() const
-{
-    if (!m_grid || !HasAnchor())
-        return QRect();
-    return visualRect(m_grid->index(m_anchorRow, m_anchorColumn))
-        .united(visualRect(m_grid->index(m_currentRow, m_currentColumn)));
-}
-
-void CMFCListCtrlEx::HideRange()
-{
-    if (!m_rangeShown)
-        return;
-    m_rangeShown = false;
-    viewport()->update();
-}
-
-void CMFCListCtrlEx::ResetRange()
-{
-    HideRange();
-    m_anchorRow = m_anchorColumn = m_currentRow = m_currentColumn = -1;
-    StopMouseSelecting();
-}
-
-void CMFCListCtrlEx::StopMouseSelecting()
-{
-    m_mouseSelecting = false;
-    m_dragScroll.stop();
-}
-
-void CMFCListCtrlEx::DragSelectTo(const QPoint& point)
-{
-    if (!m_grid || !m_mouseSelecting || m_editor) {
-        m_dragScroll.stop();
-        return;
+    const QModelIndexList cells = selectionModel() ? selectionModel()->selectedIndexes() : QModelIndexList();
+    if (cells.isEmpty()) {
+        const QModelIndex current = currentIndex();
+        return current.isValid() ? SCellRange{current.row(), current.column(), current.row(), current.column()}
+                                 : SCellRange{};
     }
-    const int lastRow = m_grid->RowCount() - 1;
-    const int lastColumn = m_grid->ColumnCount() - 1;
-    if (lastRow < 0 || lastColumn < 0)
-        return;
-    m_dragPoint = point;
-    // No further right than the last column and no lower than the last row.
-    const QPoint limited(std::min(point.x(), columnViewportPosition(lastColumn)),
-                         std::min(point.y(), rowViewportPosition(lastRow)));
-    const QRect area = viewport()->rect();
-    int row = rowAt(std::clamp(limited.y(), 0, area.bottom()));
-    int column = columnAt(std::clamp(limited.x(), 0, area.right()));
-    if (row < 0)
-        row = lastRow; // below the rows, inside the viewport
-    if (column < 0)
-        column = lastColumn;
-    if (limited.y() < area.top())
-        row = std::max(row - 1, 0);
-    else if (limited.y() > area.bottom())
-        row = std::min(row + 1, lastRow);
-    if (limited.x() < area.left())
-        column = std::max(column - 1, 0);
-    else if (limited.x() > area.right())
-        column = std::min(column + 1, lastColumn);
-
-    SelectCell(row, column, false);
-    scrollTo(m_grid->index(row, column));
-    if (area.contains(limited))
-        m_dragScroll.stop();
-    else if (!m_dragScroll.isActive())
-        m_dragScroll.start();
+    SCellRange range{cells.first().row(), cells.first().column(), cells.first().row(), cells.first().column()};
+    for (const QModelIndex& cell : cells) {
+        range.firstRow = std::min(range.firstRow, cell.row());
+        range.lastRow = std::max(range.lastRow, cell.row());
+        range.firstColumn = std::min(range.firstColumn, cell.column());
+        range.lastColumn = std::max(range.lastColumn, cell.column());
+    }
+    return range;
 }
 
-// ---- clipboard and context menu ----
+QList<int> CMFCListCtrlEx::SelectedRows() const
+{
+    QList<int> rows;
+    if (!selectionModel())
+        return rows;
+    for (const QItemSelectionRange& range : selectionModel()->selection()) {
+        for (int row = range.top(); row <= range.bottom(); ++row)
+            rows.append(row);
+    }
+    std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    return rows;
+}
+
+void CMFCListCtrlEx::currentChanged(const QModelIndex& current, const QModelIndex& previous)
+{
+    QTableView::currentChanged(current, previous);
+    // The frame of the current cell moves with it.
+    if (previous.isValid())
+        update(previous);
+    if (m_grid && current.isValid())
+        m_grid->SetSelectionMark(current.row());
+}
+
+// ---- clipboard ----
 
 void CMFCListCtrlEx::Copy()
 {
-    if (!m_grid || !HasAnchor())
+    const SCellRange range = SelectedRange();
+    if (!m_grid || range.firstRow < 0)
         return;
-    QGuiApplication::clipboard()->setText(CopyRangeText(*m_grid, SelectedRange()));
+    QGuiApplication::clipboard()->setText(CopyRangeText(*m_grid, range));
 }
 
 void CMFCListCtrlEx::CopyWholeRows()
 {
-    if (!m_grid || !HasAnchor())
-        return;
     const SCellRange range = SelectedRange();
+    if (!m_grid || range.firstRow < 0)
+        return;
     QGuiApplication::clipboard()->setText(CopyWholeRowsText(*m_grid, range.firstRow, range.lastRow));
+}
+
+void CMFCListCtrlEx::Cut()
+{
+    Copy();
+    ClearSelectedCells();
 }
 
 void CMFCListCtrlEx::Paste()
 {
-    if (!m_grid || !HasAnchor())
+    const SCellRange range = SelectedRange();
+    if (!m_grid || range.firstRow < 0)
         return;
     // An open editor would write its older text over the pasted one.
     EndEdit();
-    const SCellRange range = SelectedRange();
-    PasteText(*m_grid, range.firstRow, range.firstColumn, QGuiApplication::clipboard()->text());
+    const QString text = QGuiApplication::clipboard()->text();
+    m_grid->RunChange([&] { PasteText(*m_grid, range.firstRow, range.firstColumn, text); });
+}
+
+void CMFCListCtrlEx::ClearSelectedCells()
+{
+    if (!m_grid)
+        return;
+    QModelIndexList cells = selectionModel()->selectedIndexes();
+    if (cells.isEmpty() && currentIndex().isValid())
+        cells.append(currentIndex());
+    std::sort(cells.begin(), cells.end());
+    const QList<QPersistentModelIndex> targets(cells.begin(), cells.end());
+    m_grid->RunChange([&] {
+        for (const QPersistentModelIndex& cell : targets) {
+            if (cell.isValid() && TakesText(cell))
+                m_grid->CommitEdit(cell.row(), cell.column(), QString());
+        }
+    });
 }
 
 void CMFCListCtrlEx::RunContextCommand(int command)
@@ -394,12 +375,117 @@ void CMFCListCtrlEx::FillContextMenu(QMenu& menu, int row, int column) const
     const int type = m_grid ? m_grid->FindCellType(row, column) : -1;
     for (int command : ContextMenuCommands(type))
         menu.addAction(ContextCommandText(command))->setData(command);
+    if (m_contextActions.isEmpty())
+        return;
+    menu.addSeparator();
+    for (QAction* action : m_contextActions)
+        menu.addAction(action);
 }
 
 void CMFCListCtrlEx::SetMultiLineDrawing(bool on)
 {
-    m_multiLineDrawing = on;
+    m_delegate->SetMultiLineDrawing(on);
     viewport()->update();
+}
+
+bool CMFCListCtrlEx::MultiLineDrawing() const
+{
+    return m_delegate->MultiLineDrawing();
+}
+
+// ---- columns ----
+
+void CMFCListCtrlEx::ApplyColumnWidths(int first, int last)
+{
+    if (!model())
+        return;
+    m_fittedDigits = 0;
+    for (int column = first; column <= last; ++column) {
+        const QVariant width = model()->headerData(column, Qt::Horizontal, CGridModel::ColumnWidthRole);
+        // A column starts wide enough for its title in the language in force.
+        if (width.isValid())
+            setColumnWidth(column, std::max(width.toInt(), horizontalHeader()->sectionSizeHint(column)));
+    }
+    FitRowNumberColumn();
+}
+
+void CMFCListCtrlEx::FitRowNumberColumn()
+{
+    if (!m_grid)
+        return;
+    const int column = m_grid->RowNumberColumn();
+    if (column < 0 || column >= m_grid->ColumnCount())
+        return;
+    // Measured again only when the largest number gains a digit, so that adding rows one by one stays cheap.
+    const QString largest = QString::number(std::max(m_grid->RowCount(), 1));
+    if (largest.size() == m_fittedDigits && column == m_fittedColumn)
+        return;
+    m_fittedDigits = int(largest.size());
+    m_fittedColumn = column;
+    const int wanted = fontMetrics().horizontalAdvance(QString(largest.size(), QLatin1Char('9'))) + kRowNumberPadding;
+    if (columnWidth(column) < wanted)
+        setColumnWidth(column, wanted);
+}
+
+// ---- find ----
+
+CGridFindBar& CMFCListCtrlEx::FindBar()
+{
+    // Made when first wanted: a window that is never searched does not pay for it at start-up.
+    if (!m_findBar) {
+        m_findBar = new CGridFindBar(this);
+        connect(m_findBar, &CGridFindBar::findNext, this, [this](const QString& text) { FindNext(text); });
+        connect(m_findBar, &CGridFindBar::closed, this, [this] { setFocus(Qt::OtherFocusReason); });
+    }
+    return *m_findBar;
+}
+
+void CMFCListCtrlEx::OpenFindBar()
+{
+    PlaceFindBar();
+    FindBar().Open();
+}
+
+void CMFCListCtrlEx::PlaceFindBar()
+{
+    CGridFindBar& bar = FindBar();
+    const QSize size = bar.sizeHint();
+    const QRect area = viewport()->geometry();
+    bar.setGeometry(std::max(area.left(), area.right() - size.width() - 16), area.top() + 2,
+                    std::min(size.width(), area.width()), size.height());
+}
+
+bool CMFCListCtrlEx::FindNext(const QString& text)
+{
+    if (!m_grid)
+        return false;
+    EndEdit();
+    const QModelIndex current = currentIndex();
+    const SCellPosition found =
+        FindNextCell(*m_grid, text, m_findKeyColumn, current.isValid() ? current.row() : -1, current.column());
+    FindBar().ShowFound(found.IsValid() || text.trimmed().isEmpty());
+    if (found.IsValid())
+        SelectCell(found.row, found.column);
+    return found.IsValid();
+}
+
+bool CMFCListCtrlEx::NextMark()
+{
+    if (!m_grid)
+        return false;
+    EndEdit();
+    const QModelIndex current = currentIndex();
+    const SCellPosition found = FindNextMark(*m_grid, current.isValid() ? current.row() : -1, current.column());
+    if (found.IsValid())
+        SelectCell(found.row, found.column);
+    return found.IsValid();
+}
+
+void CMFCListCtrlEx::resizeEvent(QResizeEvent* event)
+{
+    QTableView::resizeEvent(event);
+    if (m_findBar && m_findBar->isVisible())
+        PlaceFindBar();
 }
 
 // ---- sorting ----
@@ -428,182 +514,69 @@ void CMFCListCtrlEx::ShowSortMarker(int column, Qt::SortOrder order)
     header->setSortIndicator(column, order);
 }
 
-// ---- events ----
-
-void CMFCListCtrlEx::mousePressEvent(QMouseEvent* event)
-{
-    // An editor open until now has already ended: the press gave the grid the focus.
-    const QModelIndex pressed = indexAt(event->position().toPoint());
-    if (event->button() == Qt::RightButton)
-        m_rightPressCell = pressed;
-    if (m_grid && pressed.isValid() && !m_editor) {
-        const bool left = event->button() == Qt::LeftButton;
-        const bool right = event->button() == Qt::RightButton;
-        if (left || (right && !IsCellSelected(pressed.row(), pressed.column()))) {
-            m_mouseSelecting = true;
-            setFocus(Qt::MouseFocusReason);
-            const bool extend = (event->modifiers() & Qt::ShiftModifier) && HasAnchor();
-            SelectCell(pressed.row(), pressed.column(), !extend);
-        }
-    }
-
-    // The press selects the row (and takes the focus from an open editor, which ends it).
-    QTableView::mousePressEvent(event);
-    if (event->button() != Qt::LeftButton || m_editor || !m_grid)
-        return;
-    const QModelIndex cell = indexAt(event->position().toPoint());
-    if (!cell.isValid())
-        return;
-    StartEdit(cell.row(), cell.column());
-    if (m_grid->FindCellType(cell.row(), cell.column()) == CET_CHECK) {
-        StopMouseSelecting();
-        m_grid->ToggleCheck(cell.row(), cell.column());
-    }
-}
-
-void CMFCListCtrlEx::mouseMoveEvent(QMouseEvent* event)
-{
-    // While the range follows the mouse, the row selection stays where the press put it.
-    if (m_mouseSelecting && !m_editor && (event->buttons() & (Qt::LeftButton | Qt::RightButton))) {
-        DragSelectTo(event->position().toPoint());
-        return;
-    }
-    QTableView::mouseMoveEvent(event);
-}
-
-void CMFCListCtrlEx::mouseReleaseEvent(QMouseEvent* event)
-{
-    StopMouseSelecting();
-    QTableView::mouseReleaseEvent(event);
-    if (event->button() != Qt::RightButton)
-        return;
-    // The menu waits for the release, so that a right drag can choose a range first; a release over
-    // another cell than the pressed one ends such a drag and opens nothing.
-    const QPersistentModelIndex pressed = m_rightPressCell;
-    m_rightPressCell = QPersistentModelIndex();
-    const QPoint point = event->position().toPoint();
-    if (pressed.isValid() && indexAt(point) == pressed)
-        ShowContextMenu(pressed, viewport()->mapToGlobal(point));
-}
+// ---- keys and menu ----
 
 void CMFCListCtrlEx::keyPressEvent(QKeyEvent* event)
 {
-    if (event->matches(QKeySequence::Copy)) {
-        event->accept();
-        Copy();
-        return;
-    }
-    if (!m_editor && m_grid && currentIndex().isValid() && EditFromKey(event)) {
-        event->accept();
-        return;
-    }
-    const QModelIndex before = currentIndex();
-    QTableView::keyPressEvent(event);
-    // The arrow keys move the current cell; the range shows where it is (Shift stretches the range).
-    const QModelIndex after = currentIndex();
-    if (m_grid && after.isValid() && after != before) {
-        const bool extend = (event->modifiers() & Qt::ShiftModifier) && HasAnchor();
-        SelectCell(after.row(), after.column(), !extend);
-    }
-}
-
-bool CMFCListCtrlEx::EditFromKey(QKeyEvent* event)
-{
-    const QModelIndex cell = currentIndex();
-    const int type = m_grid->FindCellType(cell.row(), cell.column());
     const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
-    if (type == CET_CHECK) {
-        if (event->key() != Qt::Key_Space || modifiers != Qt::NoModifier)
-            return false;
-        m_grid->ToggleCheck(cell.row(), cell.column());
-        return true;
+    const int key = event->key();
+    const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
+    if (event->matches(QKeySequence::Copy)) {
+        Copy();
+    } else if (event->matches(QKeySequence::Cut)) {
+        Cut();
+    } else if (event->matches(QKeySequence::Paste)) {
+        Paste();
+    } else if (key == Qt::Key_Delete && modifiers == Qt::NoModifier) {
+        ClearSelectedCells();
+    } else if (key == Qt::Key_Insert && modifiers == Qt::NoModifier) {
+        Q_EMIT insertRowRequested(currentIndex().isValid() ? currentIndex().row() : model() ? model()->rowCount() : 0);
+    } else if (key == Qt::Key_Minus && modifiers == Qt::ControlModifier) {
+        Q_EMIT deleteRowsRequested();
+    } else if (enter && (modifiers == Qt::NoModifier || modifiers == Qt::ShiftModifier)) {
+        MoveCurrent(modifiers == Qt::ShiftModifier ? -1 : 1, 0);
+    } else if (key == Qt::Key_Tab && modifiers == Qt::NoModifier) {
+        MoveCurrent(0, 1, true);
+    } else if (key == Qt::Key_Backtab) {
+        MoveCurrent(0, -1, true);
+    } else {
+        QTableView::keyPressEvent(event);
+        return;
     }
-    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-    if (event->key() == Qt::Key_F2 || (enter && modifiers == Qt::NoModifier)) {
-        StartEdit(cell.row(), cell.column());
-        return true;
-    }
-    // A typed character starts the editor and replaces the cell's text, as in a spreadsheet.
-    const QString text = event->text();
-    const bool typed = !text.isEmpty() && text.at(0).isPrint() &&
-                       !(modifiers & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
-    if (!typed || type < 0)
-        return false;
-    StartEdit(cell.row(), cell.column());
-    if (!m_editor)
-        return true;
-    QWidget* target = QApplication::focusWidget();
-    if (!IsWithinEditor(m_editor->Widget(), target))
-        target = m_editor->Widget();
-    QKeyEvent typedKey(QEvent::KeyPress, event->key(), event->modifiers(), text);
-    QApplication::sendEvent(target, &typedKey);
-    return true;
+    event->accept();
 }
 
-void CMFCListCtrlEx::focusOutEvent(QFocusEvent* event)
+bool CMFCListCtrlEx::event(QEvent* event)
 {
-    StopMouseSelecting();
-    QTableView::focusOutEvent(event);
+    // Tab and Shift+Tab move between cells, not to the next control of the window.
+    if (event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) {
+            keyPressEvent(key);
+            return true;
+        }
+    }
+    return QTableView::event(event);
 }
 
 void CMFCListCtrlEx::contextMenuEvent(QContextMenuEvent* event)
 {
-    // The mouse's menu opens on the right button's release (mouseReleaseEvent); the menu key's here.
     event->accept();
-    if (event->reason() == QContextMenuEvent::Mouse || !model())
+    if (!m_grid)
         return;
-    const QModelIndex cell = currentIndex();
-    ShowContextMenu(cell, viewport()->mapToGlobal(visualRect(cell).center()));
-}
-
-void CMFCListCtrlEx::ShowContextMenu(const QModelIndex& cell, const QPoint& globalPos)
-{
-    if (!m_grid || !cell.isValid())
+    QModelIndex cell = currentIndex();
+    QPoint position = viewport()->mapToGlobal(visualRect(cell).center());
+    if (event->reason() == QContextMenuEvent::Mouse) {
+        cell = indexAt(viewport()->mapFromGlobal(event->globalPos()));
+        position = event->globalPos();
+        // A right click outside the selection selects the cell, as a left click would.
+        if (cell.isValid() && !selectionModel()->isSelected(cell))
+            SelectCell(cell.row(), cell.column());
+    }
+    if (!cell.isValid())
         return;
     QMenu menu(this);
     FillContextMenu(menu, cell.row(), cell.column());
-    if (QAction* chosen = menu.exec(globalPos))
+    if (QAction* chosen = menu.exec(position); chosen && chosen->data().isValid())
         RunContextCommand(chosen->data().toInt());
-}
-
-void CMFCListCtrlEx::paintEvent(QPaintEvent* event)
-{
-    QTableView::paintEvent(event);
-    if (!m_rangeShown)
-        return;
-    const QRect frame = RangeRect();
-    if (frame.isEmpty())
-        return;
-    QPainter painter(viewport());
-    painter.setRenderHint(QPainter::Antialiasing, false);
-    painter.setPen(QPen(Qt::black, 2));
-    painter.setBrush(Qt::NoBrush);
-    painter.drawRect(QRectF(frame).adjusted(1, 1, -1, -1));
-}
-
-void CMFCListCtrlEx::scrollContentsBy(int dx, int dy)
-{
-    // The editor stays over its cell only while nothing moves.
-    if (m_editor)
-        FinishEdit(IInPlaceEditor::EEnd::Close);
-    QTableView::scrollContentsBy(dx, dy);
-}
-
-void CMFCListCtrlEx::updateGeometries()
-{
-    QTableView::updateGeometries();
-    PlaceEditor();
-}
-
-bool CMFCListCtrlEx::eventFilter(QObject* watched, QEvent* event)
-{
-    if (m_editor && watched->isWidgetType() &&
-        (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick)) {
-        auto* target = static_cast<QWidget*>(watched);
-        QWidget* editorWidget = m_editor->Widget();
-        if (target->window() == window() && target != editorWidget && !editorWidget->isAncestorOf(target)) {
-            FinishEdit(IInPlaceEditor::EEnd::Close);
-        }
-    }
-    return QTableView::eventFilter(watched, event);
 }

@@ -2,31 +2,26 @@
 
 #include "grid/CGridModel.h"
 #include "grid/GridClipboard.h"
-#include "ui/grid/IInPlaceEditor.h"
 
-#include <QPersistentModelIndex>
 #include <QPointer>
-#include <QRgb>
 #include <QTableView>
-#include <QTimer>
 
+class CGridFindBar;
+class CGridItemDelegate;
 class QMenu;
 
-// The editable grid: shows a CGridModel with its column widths, row colours and check cells, keeps
-// the model's selection mark on the row last selected, and edits a cell in place when it is clicked.
-// A finished edit goes through CGridModel::CommitEdit, so the owner hears of it by cellChanged.
-//
-// Besides the row selection it keeps a rectangular cell range, chosen with the mouse (press, drag,
-// Shift+press), framed in black and filled in pale blue; Ctrl+C and the context menu copy it, and
-// the context menu pastes at it. A header click sorts by the column (see sortRequested).
+// The editable grid: a table view over a CGridModel with its column widths, row colours and check cells,
+// edited as a spreadsheet is. A double click, F2 or typing opens the cell's editor (CGridItemDelegate);
+// Enter, Tab and the arrows store it and move on (Shift+Enter up, Shift+Tab left, Tab wrapping to the next
+// row), Escape cancels it. Qt's selection model holds the selected cells (click, drag, Shift, Ctrl, Ctrl+A);
+// Ctrl+C, Ctrl+X and Ctrl+V copy, cut and paste them, Delete clears them. The model's selection mark
+// follows the current row. A header click sorts by the column (see sortRequested).
 class CMFCListCtrlEx : public QTableView
 {
     Q_OBJECT
 
 public:
     static constexpr int kRowHeight = 18;
-    // Fill of the cells in the shown range (in rows that are not selected).
-    static constexpr QRgb kRangeFill = 0xFFC6D6EF; // RGB(198, 214, 239)
 
     explicit CMFCListCtrlEx(QWidget* parent = nullptr);
     ~CMFCListCtrlEx() override;
@@ -35,42 +30,56 @@ public:
     CGridModel* Grid() const { return m_grid; }
     void setModel(QAbstractItemModel* model) override;
 
-    // Opens the editor of the cell's kind over it; nothing for a cell without a record.
+    // Opens the editor of the cell's kind over it; nothing for a cell that is not edited in place.
     void StartEdit(int row, int column);
-    // Opens the next cell to the right of the edit cell that has a record; nothing when none does.
-    void EditNextCell();
-    // Ends an open editor as losing the focus would (it commits). A mouse press anywhere else in the
-    // window does this by itself; commands started by a shortcut, and closing the window, call it first.
+    // Stores an open editor's text and closes it, staying on the cell. Commands started by a shortcut or a
+    // button, and closing the window, call it first.
     void EndEdit();
     bool IsEditing() const { return m_editor != nullptr; }
     // The open editor's widget, nullptr when none is open.
-    QWidget* Editor() const;
-    // The cell whose editor was opened last (row -1 when none or when its row is gone).
+    QWidget* Editor() const { return m_editor; }
+    // The cell whose editor is open (row -1 when none is, or its row is gone).
     int EditRow() const { return m_editCell.isValid() ? m_editCell.row() : -1; }
     int EditColumn() const { return m_editCell.isValid() ? m_editCell.column() : -1; }
 
-    // The cell range. SelectCell moves its current corner to the cell (and its anchor too when
-    // resetAnchor) and shows it; opening an editor hides it again, keeping its corners.
-    void SelectCell(int row, int column, bool resetAnchor);
-    bool HasAnchor() const { return m_anchorRow >= 0 && m_anchorColumn >= 0; }
-    bool IsRangeShown() const { return m_rangeShown; }
-    // The cells between the anchor and the current corner, shown or not.
+    // The rectangle around every selected cell (the current cell when none is selected); row -1 when the
+    // grid has no current cell.
     SCellRange SelectedRange() const;
-    // Whether the range is shown and holds the cell.
-    bool IsCellSelected(int row, int column) const;
+    // The rows with a selected cell, in order; the current row when no cell is selected.
+    QList<int> SelectedRows() const;
+    // Selects the cell and makes it current (extend: from the current cell to it).
+    void SelectCell(int row, int column, bool extend = false);
 
-    // The context menu's commands; without an anchor they do nothing.
+    // Copies the selected range; Copy whole rows copies every column of its rows.
     void Copy();
     void CopyWholeRows();
+    // Copies, then empties the cells that take text.
+    void Cut();
+    // Writes the clipboard's lines from the selected range's top left cell (rows past the last get rows
+    // the owner's way).
     void Paste();
+    // Empties the selected cells that take text (the Delete key).
+    void ClearSelectedCells();
     void RunContextCommand(int command);
-    // The context menu of a cell: Copy and Copy whole row, and Paste on a cell that takes pasted
-    // text. Each action carries its command as its data.
+    // The context menu of a cell: Copy and Copy whole row, and Paste on a cell that takes pasted text,
+    // then the actions added with AddContextAction. Each command carries its number as its data.
     void FillContextMenu(QMenu& menu, int row, int column) const;
+    // An action of the owner's (undo, redo, insert, delete) offered at the end of every context menu.
+    void AddContextAction(QAction* action) { m_contextActions.append(action); }
+
+    // Find (Ctrl+F opens the bar over the grid, Enter and F3 go to the next match) and the marks (F8 goes to the
+    // next marked cell). The key column is where a whole number is looked for first (PLU No.).
+    void SetFindKeyColumn(int column) { m_findKeyColumn = column; }
+    void OpenFindBar();
+    CGridFindBar& FindBar();
+    // Makes the next match after the current cell current; false when no cell holds the text.
+    bool FindNext(const QString& text);
+    // Makes the next marked cell after the current one current; false when no cell has a mark.
+    bool NextMark();
 
     // Cells draw their text word-wrapped instead of on one line.
     void SetMultiLineDrawing(bool on);
-    bool MultiLineDrawing() const { return m_multiLineDrawing; }
+    bool MultiLineDrawing() const;
 
 Q_SIGNALS:
     // ColumnClicked (code -107): a header click, after the rows were sorted.
@@ -80,64 +89,46 @@ Q_SIGNALS:
     // is connected here, the grid sorts all of its rows itself; a PLU table connects its SortByColumn,
     // which keeps the entry row last and renumbers the rows.
     void sortRequested(int column, Qt::SortOrder order);
+    // Insert: an empty row is wanted at the current row's place.
+    void insertRowRequested(int row);
+    // Ctrl+minus: the selected rows are to be deleted.
+    void deleteRowsRequested();
 
 protected:
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
+    bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
+    void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
+    bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
-    void focusOutEvent(QFocusEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
-    void paintEvent(QPaintEvent* event) override;
-    void scrollContentsBy(int dx, int dy) override;
-    void updateGeometries() override;
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+    void resizeEvent(QResizeEvent* event) override;
+    // A press elsewhere in the window (a toolbar button that takes no focus) ends an open edit first.
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    struct SEditResult
-    {
-        QString text;
-        bool commit = false;
-    };
-
-    void FinishEdit(IInPlaceEditor::EEnd how);
-    // Hides and releases the open editor, keeping the focus in the grid; returns what it holds.
-    SEditResult CloseEditor();
-    void PlaceEditor();
-    QRect EditorRect(const QModelIndex& cell) const;
-    void OnModelShapeChanged();
+    // The editor ended (by itself or by a key that leaves the cell): its text is stored unless it was
+    // cancelled, and the current cell moves by the steps; a column step past either end wraps to the
+    // next or previous row.
+    void FinishEditor(QWidget* editor, int rowStep, int columnStep, bool tab);
+    // Moves the current cell, selecting it alone. Tab goes on to the next cell that is edited, wrapping rows;
+    // the arrows' and Enter's moves stop at the table's edges.
+    void MoveCurrent(int rowStep, int columnStep, bool tab = false);
     void ApplyColumnWidths(int first, int last);
-    void OnSelectionChanged(const QItemSelection& selected);
-
-    // The union of the anchor's and the current cell's rectangles, in viewport coordinates.
-    QRect RangeRect() const;
-    void HideRange();
-    void ResetRange();
-    void StopMouseSelecting();
-    // Moves the range's current corner to the cell under the point while the mouse selects; past
-    // the visible rows it goes one row further, scrolling.
-    void DragSelectTo(const QPoint& point);
+    // Sr.No. (the row number column) is made wide enough for the largest number.
+    void FitRowNumberColumn();
+    void PlaceFindBar();
     void OnHeaderClicked(int column);
-    void ShowContextMenu(const QModelIndex& cell, const QPoint& globalPos);
-    // F2, Enter and a typed character open the current cell's editor (a typed character becomes its
-    // text); Space toggles a check cell. False when the key is none of these.
-    bool EditFromKey(QKeyEvent* event);
     void ShowSortMarker(int column, Qt::SortOrder order);
 
     QPointer<CGridModel> m_grid;
-    IInPlaceEditor* m_editor = nullptr;
+    CGridItemDelegate* m_delegate = nullptr;
+    QPointer<QWidget> m_editor;
     QPersistentModelIndex m_editCell;
     QList<QMetaObject::Connection> m_modelConnections;
     QList<int> m_widthsBeforeReset;
-
-    int m_anchorRow = -1;
-    int m_anchorColumn = -1;
-    int m_currentRow = -1;
-    int m_currentColumn = -1;
-    bool m_rangeShown = false;
-    bool m_mouseSelecting = false;
-    QPersistentModelIndex m_rightPressCell; // where the right button went down
-    QPoint m_dragPoint;
-    QTimer m_dragScroll;
-    bool m_multiLineDrawing = false;
+    QList<QAction*> m_contextActions;
+    CGridFindBar* m_findBar = nullptr;
+    int m_findKeyColumn = -1;
+    int m_fittedDigits = 0; // of the largest row number the row number column was last fitted to
+    int m_fittedColumn = -1;
 };

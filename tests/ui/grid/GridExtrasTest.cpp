@@ -1,4 +1,5 @@
 #include "ui/grid/CGridHeader.h"
+#include "ui/grid/CGridViewModel.h"
 #include "ui/grid/CMFCListCtrlEx.h"
 
 #include <QApplication>
@@ -30,7 +31,7 @@ QString Text(int row, int column)
 // column 3 a check cell, column 4 a real number sorted as such. Only some rows fit in the window.
 struct SExtrasFixture
 {
-    CGridModel grid;
+    CGridViewModel grid;
     CMFCListCtrlEx view;
 
     SExtrasFixture()
@@ -99,21 +100,23 @@ void ExpectRange(const CMFCListCtrlEx& view, int firstRow, int firstColumn, int 
     EXPECT_EQ(range.lastColumn, lastColumn);
 }
 
-// ---- range selection ----
+bool IsSelected(const SExtrasFixture& fixture, int row, int column)
+{
+    return fixture.view.selectionModel()->isSelected(fixture.grid.index(row, column));
+}
 
-TEST(GridRange, PressDragAndShiftPressChooseARectangle)
+// ---- selection ----
+
+TEST(GridSelection, PressDragAndShiftPressChooseARectangle)
 {
     SExtrasFixture fixture;
-    EXPECT_FALSE(fixture.view.HasAnchor());
-
     fixture.Drag(3, 0, 1, 3); // up and to the right, from a cell without an editor
     EXPECT_FALSE(fixture.view.IsEditing());
-    EXPECT_TRUE(fixture.view.IsRangeShown());
     ExpectRange(fixture.view, 1, 0, 3, 3);
-    EXPECT_TRUE(fixture.view.IsCellSelected(2, 2));
-    EXPECT_FALSE(fixture.view.IsCellSelected(4, 2));
-    // The row selection stays where the press put it.
-    EXPECT_EQ(fixture.grid.SelectionMark(), 3);
+    EXPECT_TRUE(IsSelected(fixture, 2, 2));
+    EXPECT_FALSE(IsSelected(fixture, 4, 2));
+    // The current cell follows the mouse to the end of the drag.
+    EXPECT_EQ(fixture.grid.SelectionMark(), 1);
 
     fixture.Press(5, 0, Qt::ShiftModifier);
     fixture.Release(fixture.CellRect(5, 0).center());
@@ -122,32 +125,32 @@ TEST(GridRange, PressDragAndShiftPressChooseARectangle)
     fixture.Press(6, 0);
     fixture.Release(fixture.CellRect(6, 0).center());
     ExpectRange(fixture.view, 6, 0, 6, 0);
+    EXPECT_EQ(fixture.view.SelectedRows(), (QList<int>{6}));
 }
 
-TEST(GridRange, OpeningAnEditorHidesTheRangeAndKeepsItsCorners)
+TEST(GridSelection, CtrlClickAddsCellsShiftArrowsStretchAndCtrlASelectsAll)
 {
     SExtrasFixture fixture;
-    fixture.Drag(0, 0, 1, 0);
-    fixture.Press(2, 0, Qt::ShiftModifier);
-    fixture.Release(fixture.CellRect(2, 0).center());
-    ExpectRange(fixture.view, 0, 0, 2, 0);
+    fixture.Press(2, 1);
+    fixture.Release(fixture.CellRect(2, 1).center());
+    fixture.Press(5, 2, Qt::ControlModifier);
+    fixture.Release(fixture.CellRect(5, 2).center());
+    EXPECT_TRUE(IsSelected(fixture, 2, 1));
+    EXPECT_TRUE(IsSelected(fixture, 5, 2));
+    EXPECT_FALSE(IsSelected(fixture, 3, 1));
+    EXPECT_EQ(fixture.view.SelectedRows(), (QList<int>{2, 5}));
+    ExpectRange(fixture.view, 2, 1, 5, 2); // what Copy takes: the rectangle around them
 
-    // A click on an editable cell with the Shift key held moves the corner, then the editor hides the range.
-    fixture.Press(4, 1, Qt::ShiftModifier);
-    ASSERT_TRUE(fixture.view.IsEditing());
-    EXPECT_FALSE(fixture.view.IsRangeShown());
-    ExpectRange(fixture.view, 0, 0, 4, 1);
+    QTest::keyClick(&fixture.view, Qt::Key_Down, Qt::ShiftModifier);
+    EXPECT_TRUE(IsSelected(fixture, 6, 2));
 
-    // A press on another cell ends the editor, takes the range there and opens that cell's editor.
-    fixture.Release(fixture.CellRect(4, 1).center());
-    fixture.Press(6, 2);
-    fixture.Release(fixture.CellRect(6, 2).center());
-    EXPECT_EQ(fixture.view.EditRow(), 6);
-    EXPECT_FALSE(fixture.view.IsRangeShown());
-    ExpectRange(fixture.view, 6, 2, 6, 2);
+    QTest::keyClick(&fixture.view, Qt::Key_A, Qt::ControlModifier);
+    ExpectRange(fixture.view, 0, 0, kRows - 1, kColumns - 1);
+    EXPECT_EQ(fixture.view.SelectedRows().size(), kRows);
+    EXPECT_FALSE(fixture.view.IsEditing());
 }
 
-TEST(GridRange, DraggingPastTheLastVisibleRowScrollsOneRowAtATime)
+TEST(GridSelection, DraggingPastTheLastVisibleRowScrollsOn)
 {
     SExtrasFixture fixture;
     const int lastVisible = fixture.view.rowAt(fixture.view.viewport()->height() - 1);
@@ -157,46 +160,33 @@ TEST(GridRange, DraggingPastTheLastVisibleRowScrollsOneRowAtATime)
     fixture.Press(0, 0);
     const QPoint below(fixture.CellRect(0, 1).center().x(), fixture.view.viewport()->height() + 30);
     fixture.MoveTo(below);
-    EXPECT_EQ(fixture.view.SelectedRange().lastRow, lastVisible + 1);
+    // Held there, the selection goes on growing downwards as the rows scroll by.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return fixture.view.SelectedRange().lastRow >= lastVisible + 2; }, 3000));
     EXPECT_GT(fixture.view.verticalScrollBar()->value(), 0);
-    // Held there, the range goes on growing downwards.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return fixture.view.SelectedRange().lastRow >= lastVisible + 3; }, 2000));
     fixture.Release(below);
-    const int stopped = fixture.view.SelectedRange().lastRow;
-    QTest::qWait(200);
-    EXPECT_EQ(fixture.view.SelectedRange().lastRow, stopped);
+    EXPECT_EQ(fixture.view.SelectedRange().firstRow, 0);
     EXPECT_EQ(fixture.view.SelectedRange().firstColumn, 0);
-    EXPECT_EQ(fixture.view.SelectedRange().lastColumn, 1);
 }
 
-TEST(GridRange, IsDrawnFilledAndFramedInRowsThatAreNotSelected)
+TEST(GridSelection, SelectedCellsAreFilledAndTheCurrentCellIsFramed)
 {
     SExtrasFixture fixture;
     fixture.Drag(0, 0, 2, 2);
     QImage image = fixture.Paint();
-    const QRect inside = fixture.CellRect(1, 2);
-    const QRect outside = fixture.CellRect(1, 3);
-    EXPECT_EQ(QColor(image.pixel(inside.right() - 4, inside.center().y())), QColor(198, 214, 239));
-    EXPECT_EQ(QColor(image.pixel(fixture.CellRect(4, 1).right() - 4, fixture.CellRect(4, 1).center().y())),
-              QColor(Qt::white));
-    // The selected row (the press's) keeps its highlight.
-    EXPECT_NE(QColor(image.pixel(fixture.CellRect(0, 2).right() - 4, fixture.CellRect(0, 2).center().y())),
-              QColor(198, 214, 239));
-    // The black frame runs along the range's right and bottom edges, two pixels wide.
-    const QRect range = fixture.CellRect(0, 0).united(fixture.CellRect(2, 2));
-    for (int x : {range.right(), range.right() - 1})
-        EXPECT_EQ(QColor(image.pixel(x, inside.center().y())), QColor(Qt::black)) << x;
-    EXPECT_NE(QColor(image.pixel(range.right() - 2, inside.center().y())), QColor(Qt::black));
-    EXPECT_EQ(QColor(image.pixel(inside.center().x(), range.bottom())), QColor(Qt::black));
-    EXPECT_NE(QColor(image.pixel(outside.center().x(), outside.center().y())), QColor(Qt::black));
-
-    // An open editor hides fill and frame.
-    fixture.Press(5, 1);
-    ASSERT_TRUE(fixture.view.IsEditing());
-    image = fixture.Paint();
-    EXPECT_EQ(QColor(image.pixel(inside.right() - 4, inside.center().y())), QColor(Qt::white));
-    EXPECT_EQ(QColor(image.pixel(range.right(), inside.center().y())).red(),
-              QColor(image.pixel(range.right() + 3, inside.center().y())).red());
+    const auto colourAt = [&](int row, int column) {
+        const QRect cell = fixture.CellRect(row, column);
+        return QColor(image.pixel(cell.right() - 4, cell.center().y()));
+    };
+    EXPECT_EQ(colourAt(1, 2), QColor(198, 214, 239));
+    EXPECT_EQ(colourAt(0, 2), QColor(198, 214, 239));
+    EXPECT_EQ(colourAt(4, 1), QColor(Qt::white));
+    EXPECT_EQ(colourAt(1, 3), QColor(Qt::white));
+    // The current cell, where the drag ended, has a black frame two pixels wide inside its edge.
+    const QRect current = fixture.CellRect(2, 2);
+    EXPECT_EQ(QColor(image.pixel(current.right() - 1, current.center().y())), QColor(Qt::black));
+    EXPECT_EQ(QColor(image.pixel(current.center().x(), current.bottom() - 1)), QColor(Qt::black));
+    const QRect other = fixture.CellRect(1, 1);
+    EXPECT_NE(QColor(image.pixel(other.right() - 1, other.center().y())), QColor(Qt::black));
 }
 
 // ---- clipboard and context menu ----
@@ -204,9 +194,9 @@ TEST(GridRange, IsDrawnFilledAndFramedInRowsThatAreNotSelected)
 TEST(GridClipboardCommands, CtrlCCopiesTheRange)
 {
     SExtrasFixture fixture;
-    QGuiApplication::clipboard()->clear();
+    fixture.view.setCurrentIndex(fixture.grid.index(1, 2));
     QTest::keyClick(&fixture.view, Qt::Key_C, Qt::ControlModifier);
-    EXPECT_TRUE(QGuiApplication::clipboard()->text().isEmpty()); // no range yet: nothing copied
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), Text(1, 2));
 
     fixture.Drag(2, 0, 3, 2);
     QTest::keyClick(&fixture.view, Qt::Key_C, Qt::ControlModifier);
@@ -304,41 +294,24 @@ TEST(GridContextMenu, RightClickOnACellOpensItsMenu)
     EXPECT_EQ(menus, 1);
 }
 
-TEST(GridContextMenu, ARightDragChoosesARangeAndTheMenuWaitsForTheReleaseOverThePressedCell)
+TEST(GridContextMenu, ARightClickInsideTheSelectionKeepsItForTheMenu)
 {
     SExtrasFixture fixture;
+    fixture.Drag(2, 1, 5, 2);
     int menus = 0;
-    const auto countMenusDuring = [&](const std::function<void()>& action) {
-        QTimer::singleShot(0, &fixture.view, [&] {
-            if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
-                ++menus;
-                menu->close();
-            }
-        });
-        action();
-        QCoreApplication::processEvents();
-    };
-    QWidget* viewport = fixture.view.viewport();
-
-    // The desktop asks for the menu at the press; it does not come then.
-    const QPoint from = fixture.CellRect(2, 1).center();
-    countMenusDuring([&] {
-        QTest::mousePress(viewport, Qt::RightButton, {}, from);
-        QContextMenuEvent event(QContextMenuEvent::Mouse, from, viewport->mapToGlobal(from));
-        QApplication::sendEvent(viewport, &event);
+    QTimer::singleShot(0, &fixture.view, [&] {
+        if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+            ++menus;
+            menu->close();
+        }
     });
-    EXPECT_EQ(menus, 0);
-
-    // Dragging with the right button held chooses the range; releasing elsewhere opens nothing.
-    const QPoint to = fixture.CellRect(5, 2).center();
-    QMouseEvent move(QEvent::MouseMove, to, viewport->mapToGlobal(to), Qt::NoButton, Qt::RightButton, Qt::NoModifier);
-    QApplication::sendEvent(viewport, &move);
-    countMenusDuring([&] { QTest::mouseRelease(viewport, Qt::RightButton, {}, to); });
-    EXPECT_EQ(menus, 0);
-    ExpectRange(fixture.view, 2, 1, 5, 2);
-
-    // A right click inside the range opens the menu at the release and keeps the range for it.
-    countMenusDuring([&] { QTest::mouseClick(viewport, Qt::RightButton, {}, fixture.CellRect(4, 1).center()); });
+    QWidget* viewport = fixture.view.viewport();
+    const QPoint inside = fixture.CellRect(4, 1).center();
+    QTest::mousePress(viewport, Qt::RightButton, {}, inside);
+    QContextMenuEvent event(QContextMenuEvent::Mouse, inside, viewport->mapToGlobal(inside));
+    QApplication::sendEvent(viewport, &event);
+    QTest::mouseRelease(viewport, Qt::RightButton, {}, inside);
+    QCoreApplication::processEvents();
     EXPECT_EQ(menus, 1);
     ExpectRange(fixture.view, 2, 1, 5, 2);
 }
@@ -371,25 +344,25 @@ TEST(GridToolTips, ShowTheFirst79CharactersOfTheCell)
     QToolTip::hideText();
 }
 
-TEST(GridHeader, ATitleTooWideForItsColumnIsCutWithAnEllipsisAndShownWholeAsItsTooltip)
+TEST(GridHeader, AColumnStartsWideEnoughForItsTitleAndANarrowedOneEndsInAnEllipsis)
 {
     SExtrasFixture fixture;
     const QString title = QStringLiteral("Expiration(Days)");
-    fixture.grid.InsertColumn(kColumns, title, 40);
+    fixture.grid.InsertColumn(1, title, 40);
     QHeaderView* header = fixture.view.horizontalHeader();
-    EXPECT_EQ(header->sectionSize(kColumns), 40); // the width stays what the table asks for
     auto* gridHeader = qobject_cast<CGridHeader*>(header);
     ASSERT_NE(gridHeader, nullptr);
-    const QString shown = gridHeader->ShownTitle(kColumns);
+    // The table asked for 40 pixels; the title in the language in force needs more.
+    EXPECT_GT(header->sectionSize(1), 40);
+    EXPECT_EQ(gridHeader->ShownTitle(1), title);
+
+    // Narrowed by the user: the title is cut with an ellipsis, and shown whole as the tooltip.
+    header->resizeSection(1, 40);
+    const QString shown = gridHeader->ShownTitle(1);
     EXPECT_TRUE(shown.endsWith(QChar(0x2026))) << shown.toStdString();
     EXPECT_TRUE(title.startsWith(shown.chopped(1))) << shown.toStdString();
     EXPECT_EQ(gridHeader->ShownTitle(0), QStringLiteral("c0")); // a title that fits is left whole
-    header->resizeSection(kColumns, 300);
-    EXPECT_EQ(gridHeader->ShownTitle(kColumns), title);
-    header->resizeSection(kColumns, 40);
-
-    fixture.view.scrollTo(fixture.grid.index(0, kColumns));
-    const QPoint point(header->sectionViewportPosition(kColumns) + 20, header->height() / 2);
+    const QPoint point(header->sectionViewportPosition(1) + 20, header->height() / 2);
     QHelpEvent help(QEvent::ToolTip, point, header->viewport()->mapToGlobal(point));
     QApplication::sendEvent(header->viewport(), &help);
     EXPECT_TRUE(QToolTip::isVisible());
@@ -463,7 +436,7 @@ TEST(GridHeader, AConnectedSorterSortsInsteadOfTheGrid)
 TEST(GridHeader, AClickCommitsTheOpenEditorFirst)
 {
     SExtrasFixture fixture;
-    fixture.Press(3, 1);
+    fixture.view.StartEdit(3, 1);
     ASSERT_TRUE(fixture.view.IsEditing());
     QTest::keyClicks(fixture.view.Editor(), QStringLiteral("a-first"));
     QHeaderView* header = fixture.view.horizontalHeader();

@@ -1,4 +1,5 @@
 #include "ui/grid/CEditEx.h"
+#include "ui/grid/CGridViewModel.h"
 #include "ui/grid/CMFCListCtrlEx.h"
 
 #include <QApplication>
@@ -8,6 +9,8 @@
 #include <QTest>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -29,7 +32,7 @@ QString Text(int row, int column)
 // not, column 8 a check cell (checked in row 1, locked in row 2); every row with a colour of its own.
 struct SGridViewFixture
 {
-    CGridModel grid;
+    CGridViewModel grid;
     QWidget window;
     QToolButton* button = new QToolButton(&window);
     CMFCListCtrlEx* view = new CMFCListCtrlEx(&window);
@@ -71,6 +74,14 @@ struct SGridViewFixture
         QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, CellCentre(row, column));
     }
 
+    // A double click opens the cell's editor.
+    void Edit(int row, int column)
+    {
+        // A real double click starts with a click: the view edits the cell that the first press chose.
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, CellCentre(row, column));
+        QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, CellCentre(row, column));
+    }
+
     CEditEx* Editor() const { return qobject_cast<CEditEx*>(view->Editor()); }
 
     QImage Paint()
@@ -81,28 +92,54 @@ struct SGridViewFixture
     }
 };
 
-TEST(GridView, ShowsTheModelsColumnsWithFixedRowsAndRowSelection)
+TEST(GridView, ShowsTheModelsColumnsWithFixedRowsAndCellSelection)
 {
     SGridViewFixture fixture;
     CMFCListCtrlEx& view = *fixture.view;
-    for (int column = 0; column < kColumns; ++column)
+    for (int column = 0; column < kColumns - 1; ++column)
         EXPECT_EQ(view.columnWidth(column), 40 + 5 * column) << column;
     fixture.grid.InsertColumn(kColumns, QStringLiteral("late"), 123);
-    EXPECT_EQ(view.columnWidth(kColumns), 123);
+    EXPECT_EQ(view.columnWidth(kColumns - 1), 40 + 5 * (kColumns - 1));
+    // The last column takes the room the others leave.
+    EXPECT_GT(view.columnWidth(kColumns), 123);
+    EXPECT_EQ(view.horizontalHeader()->length(), view.viewport()->width());
 
     EXPECT_EQ(view.rowHeight(0), 18);
     EXPECT_EQ(view.rowHeight(kRows - 1), 18);
     EXPECT_FALSE(view.verticalHeader()->isVisible());
     EXPECT_TRUE(view.showGrid());
-    EXPECT_EQ(view.selectionBehavior(), QAbstractItemView::SelectRows);
-    EXPECT_EQ(view.selectionMode(), QAbstractItemView::SingleSelection);
+    EXPECT_EQ(view.selectionBehavior(), QAbstractItemView::SelectItems);
+    EXPECT_EQ(view.selectionMode(), QAbstractItemView::ExtendedSelection);
     EXPECT_EQ(view.horizontalHeader()->defaultAlignment() & Qt::AlignHorizontal_Mask, Qt::AlignLeft);
 
     // Deleting all rows keeps what the user made of the widths.
     view.setColumnWidth(1, 200);
     fixture.grid.ClearRows();
     EXPECT_EQ(view.columnWidth(1), 200);
-    EXPECT_EQ(view.columnWidth(kColumns), 123);
+}
+
+TEST(GridView, TheRowNumberColumnFitsTheLargestNumberAndAnEdgeDoubleClickFitsAColumn)
+{
+    SGridViewFixture fixture;
+    CMFCListCtrlEx& view = *fixture.view;
+    CGridModel& grid = fixture.grid;
+    grid.SetRowNumberColumn(0);
+    grid.RenumberRows();
+    const int narrow = view.columnWidth(0);
+    std::vector<SGridRow> rows(995);
+    grid.InsertRows(grid.RowCount(), std::move(rows));
+    grid.RenumberRows();
+    ASSERT_EQ(grid.CellText(998, 0), QStringLiteral("999"));
+    const QString widest = QStringLiteral("999");
+    EXPECT_GE(view.columnWidth(0), view.fontMetrics().horizontalAdvance(widest) + 8);
+    EXPECT_GE(view.columnWidth(0), narrow);
+
+    // A title of a column too narrow for its texts: a double click on the edge fits the column to them.
+    grid.SetCellText(0, 2, QStringLiteral("a rather long text in a narrow column"));
+    QHeaderView* header = view.horizontalHeader();
+    const QPoint edge(header->sectionViewportPosition(2) + header->sectionSize(2) - 1, header->height() / 2);
+    QTest::mouseDClick(header->viewport(), Qt::LeftButton, {}, edge);
+    EXPECT_GE(view.columnWidth(2), view.fontMetrics().horizontalAdvance(grid.CellText(0, 2)));
 }
 
 TEST(GridView, SelectionMarkFollowsTheRowLastSelected)
@@ -113,13 +150,14 @@ TEST(GridView, SelectionMarkFollowsTheRowLastSelected)
     EXPECT_EQ(fixture.grid.SelectionMark(), 2);
     fixture.Click(1, 3);
     EXPECT_EQ(fixture.grid.SelectionMark(), 1);
-    EXPECT_TRUE(fixture.view->selectionModel()->isRowSelected(1, QModelIndex()));
+    EXPECT_TRUE(fixture.view->selectionModel()->isSelected(fixture.grid.index(1, 3)));
+    EXPECT_FALSE(fixture.view->IsEditing());
 }
 
-TEST(GridView, ClickOpensTheEditorOverACellWithARecordOnly)
+TEST(GridView, DoubleClickOpensTheEditorOverACellWithARecordOnly)
 {
     SGridViewFixture fixture;
-    fixture.Click(1, 2);
+    fixture.Edit(1, 2);
     CEditEx* editor = fixture.Editor();
     ASSERT_NE(editor, nullptr);
     EXPECT_TRUE(editor->isVisible());
@@ -131,11 +169,11 @@ TEST(GridView, ClickOpensTheEditorOverACellWithARecordOnly)
     QTest::keyClick(editor, Qt::Key_Escape);
 
     for (int column : {0, 3}) {
-        fixture.Click(1, column);
+        fixture.Edit(1, column);
         EXPECT_FALSE(fixture.view->IsEditing()) << column;
     }
     // Below the last row.
-    QTest::mouseClick(fixture.view->viewport(), Qt::LeftButton, {}, QPoint(60, kRows * 18 + 40));
+    QTest::mouseDClick(fixture.view->viewport(), Qt::LeftButton, {}, QPoint(60, kRows * 18 + 40));
     EXPECT_FALSE(fixture.view->IsEditing());
 }
 
@@ -178,7 +216,7 @@ TEST_P(GridViewEditing, EndingTheEditorStoresAndNotifiesOnlyAChange)
     const SEndingCase& ending = GetParam();
     SGridViewFixture fixture;
     QSignalSpy changed(&fixture.grid, &CGridModel::cellChanged);
-    fixture.Click(1, 1);
+    fixture.Edit(1, 1);
     CEditEx* editor = fixture.Editor();
     ASSERT_NE(editor, nullptr);
     if (ending.typed)
@@ -198,15 +236,13 @@ TEST_P(GridViewEditing, EndingTheEditorStoresAndNotifiesOnlyAChange)
         EXPECT_EQ(changed.at(0), (QVariantList{1, 1}));
     }
     EXPECT_FALSE(editor->isVisible());
-    if (ending.ending != EEnding::Tab) {
-        EXPECT_FALSE(fixture.view->IsEditing());
-    }
+    EXPECT_FALSE(fixture.view->IsEditing());
 }
 
 INSTANTIATE_TEST_SUITE_P(Endings, GridViewEditing, ::testing::ValuesIn(kEndingCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(GridView, TheKeyboardMovesBetweenCellsAndOpensTheirEditors)
+TEST(GridView, F2OrTypingOpensTheEditorAndSpaceTogglesACheckCell)
 {
     SGridViewFixture f;
     QSignalSpy changed(&f.grid, &CGridModel::cellChanged);
@@ -219,18 +255,17 @@ TEST(GridView, TheKeyboardMovesBetweenCellsAndOpensTheirEditors)
         EXPECT_EQ(f.Editor()->text(), text);
     };
 
-    // F2 and Enter open the editor with the cell's text; Escape leaves it as it was.
-    for (Qt::Key key : {Qt::Key_F2, Qt::Key_Return, Qt::Key_Enter}) {
-        QTest::keyClick(f.view, key);
-        expectEditorOn(1, 1, Text(1, 1));
-        QTest::keyClick(f.Editor(), Qt::Key_Escape);
-        EXPECT_FALSE(f.view->IsEditing()) << key;
-    }
+    // F2 opens the editor with the cell's text; Escape leaves it as it was.
+    QTest::keyClick(f.view, Qt::Key_F2);
+    expectEditorOn(1, 1, Text(1, 1));
+    QTest::keyClick(f.Editor(), Qt::Key_Escape);
+    EXPECT_FALSE(f.view->IsEditing());
+    EXPECT_EQ(f.view->currentIndex(), f.grid.index(1, 1));
 
     // A typed character starts the editor with that character in place of the text.
     QTest::keyClick(f.view, Qt::Key_Right);
     EXPECT_EQ(f.view->currentIndex(), f.grid.index(1, 2));
-    EXPECT_TRUE(f.view->IsCellSelected(1, 2));
+    EXPECT_TRUE(f.view->selectionModel()->isSelected(f.grid.index(1, 2)));
     QTest::keyClicks(f.view, QStringLiteral("7"));
     expectEditorOn(1, 2, QStringLiteral("7"));
     QTest::keyClicks(f.Editor(), QStringLiteral(".5"));
@@ -239,38 +274,109 @@ TEST(GridView, TheKeyboardMovesBetweenCellsAndOpensTheirEditors)
     ASSERT_EQ(changed.size(), 1);
 
     // Keys on a cell without an editor open nothing; Space toggles a check cell.
-    QTest::keyClick(f.view, Qt::Key_Right);
+    f.view->setCurrentIndex(f.grid.index(1, 3));
     QTest::keyClicks(f.view, QStringLiteral("x"));
     QTest::keyClick(f.view, Qt::Key_F2);
     EXPECT_FALSE(f.view->IsEditing());
     EXPECT_EQ(f.grid.CellText(1, 3), Text(1, 3));
-    QTest::keyClick(f.view, Qt::Key_Up);
     f.view->setCurrentIndex(f.grid.index(0, kCheckColumn));
     QTest::keyClick(f.view, Qt::Key_Space);
     EXPECT_EQ(f.grid.FindCellRecord(0, kCheckColumn)->nCheck, 1);
     EXPECT_EQ(changed.size(), 2);
 }
 
-TEST(GridView, TabMovesToTheNextEditableCellAndStopsAfterTheLast)
+// The keys that leave a cell, with its editor open or not: where the current cell goes and whether the
+// typed text is stored. Tab skips cells that are not edited and wraps to the next row.
+struct SMoveCase
 {
-    SGridViewFixture fixture;
-    QSignalSpy changed(&fixture.grid, &CGridModel::cellChanged);
-    fixture.Click(0, 1);
-    QTest::keyClick(fixture.Editor(), Qt::Key_Tab);
-    ASSERT_TRUE(fixture.view->IsEditing());
-    EXPECT_EQ(fixture.view->EditColumn(), 2);
-    EXPECT_EQ(fixture.Editor()->selectedText(), Text(0, 2));
+    const char* name;
+    int row;
+    int column;
+    bool editing; // "new" typed into the cell's editor first
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+    int toRow;
+    int toColumn;
+};
 
-    QTest::keyClick(fixture.Editor(), Qt::Key_Tab); // column 3 has no record
-    ASSERT_TRUE(fixture.view->IsEditing());
-    EXPECT_EQ(fixture.view->EditColumn(), kLastEditable);
+void PrintTo(const SMoveCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
 
-    QTest::keyClicks(fixture.Editor(), QStringLiteral("last"));
-    QTest::keyClick(fixture.Editor(), Qt::Key_Tab); // the check cell opens no editor
-    EXPECT_FALSE(fixture.view->IsEditing());
-    EXPECT_EQ(fixture.grid.CellText(0, kLastEditable), QStringLiteral("last"));
-    EXPECT_EQ(changed.count(), 1);
-    EXPECT_EQ(fixture.grid.CellText(0, kCheckColumn), UncheckedText());
+const SMoveCase kMoveCases[] = {
+    {"EnterStoresAndMovesDown", 1, 1, true, Qt::Key_Return, {}, 2, 1},
+    {"KeypadEnterStoresAndMovesDown", 1, 1, true, Qt::Key_Enter, Qt::KeypadModifier, 2, 1},
+    {"ShiftEnterStoresAndMovesUp", 1, 1, true, Qt::Key_Return, Qt::ShiftModifier, 0, 1},
+    {"TabStoresAndMovesRight", 1, 1, true, Qt::Key_Tab, {}, 1, 2},
+    {"TabSkipsACellWithoutEditor", 1, 2, true, Qt::Key_Tab, {}, 1, kLastEditable},
+    {"TabFromTheLastCellWrapsToTheNextRow", 1, kCheckColumn, false, Qt::Key_Tab, {}, 2, 1},
+    {"TabFromTheLastEditorGoesToTheCheckCell", 1, kLastEditable, true, Qt::Key_Tab, {}, 1, kCheckColumn},
+    {"ShiftTabWrapsToThePreviousRow", 1, 1, true, Qt::Key_Backtab, Qt::ShiftModifier, 0, kCheckColumn},
+    {"DownStoresAndMovesDown", 1, 2, true, Qt::Key_Down, {}, 2, 2},
+    {"UpStoresAndMovesUp", 2, 2, true, Qt::Key_Up, {}, 1, 2},
+    {"RightAtTheEndOfTheTextMovesRight", 1, 1, true, Qt::Key_Right, {}, 1, 2},
+    {"EnterWithoutEditorMovesDown", 0, 4, false, Qt::Key_Return, {}, 1, 4},
+    {"EnterInTheLastRowStays", kRows - 1, 1, true, Qt::Key_Return, {}, kRows - 1, 1},
+    {"TabAtTheLastCellOfTheTableStays", kRows - 1, kCheckColumn, false, Qt::Key_Tab, {}, kRows - 1, kCheckColumn},
+};
+
+class GridViewMoves : public ::testing::TestWithParam<SMoveCase>
+{
+};
+
+TEST_P(GridViewMoves, LeaveTheCellAndStoreWhatWasTyped)
+{
+    const SMoveCase& c = GetParam();
+    SGridViewFixture f;
+    QSignalSpy changed(&f.grid, &CGridModel::cellChanged);
+    f.view->setFocus();
+    f.view->setCurrentIndex(f.grid.index(c.row, c.column));
+    QWidget* target = f.view;
+    if (c.editing) {
+        QTest::keyClick(f.view, Qt::Key_F2);
+        ASSERT_NE(f.Editor(), nullptr);
+        f.Editor()->setText(QStringLiteral("new"));
+        f.Editor()->setModified(true);
+        target = f.Editor();
+    }
+    QTest::keyClick(target, c.key, c.modifiers);
+    EXPECT_FALSE(f.view->IsEditing());
+    EXPECT_EQ(f.view->currentIndex(), f.grid.index(c.toRow, c.toColumn));
+    EXPECT_TRUE(f.view->selectionModel()->isSelected(f.grid.index(c.toRow, c.toColumn)));
+    EXPECT_EQ(f.view->selectionModel()->selectedIndexes().size(), 1);
+    if (c.editing) {
+        EXPECT_EQ(f.grid.CellText(c.row, c.column), QStringLiteral("new"));
+        EXPECT_EQ(changed.size(), 1);
+    }
+    // Typing goes on in the cell moved to.
+    if (f.grid.index(c.toRow, c.toColumn).flags() & Qt::ItemIsEditable) {
+        QTest::keyClicks(f.view, QStringLiteral("9"));
+        ASSERT_NE(f.Editor(), nullptr);
+        EXPECT_EQ(f.view->EditRow(), c.toRow);
+        EXPECT_EQ(f.view->EditColumn(), c.toColumn);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, GridViewMoves, ::testing::ValuesIn(kMoveCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(GridView, ArrowsWithinTheTextMoveTheCaret)
+{
+    SGridViewFixture f;
+    f.view->setFocus();
+    f.view->setCurrentIndex(f.grid.index(1, 1));
+    QTest::keyClicks(f.view, QStringLiteral("a")); // the first key opens the editor, which takes the next
+    ASSERT_NE(f.Editor(), nullptr);
+    QTest::keyClicks(f.Editor(), QStringLiteral("b"));
+    QTest::keyClick(f.Editor(), Qt::Key_Left);
+    QTest::keyClick(f.Editor(), Qt::Key_Left);
+    ASSERT_TRUE(f.view->IsEditing());
+    EXPECT_EQ(f.Editor()->cursorPosition(), 0);
+    QTest::keyClick(f.Editor(), Qt::Key_Left); // at the start of the text: the cell to the left
+    EXPECT_FALSE(f.view->IsEditing());
+    EXPECT_EQ(f.view->currentIndex(), f.grid.index(1, 0));
+    EXPECT_EQ(f.grid.CellText(1, 1), QStringLiteral("ab"));
 }
 
 TEST(GridView, CheckCellsToggleOnClickUnlessLocked)
@@ -300,19 +406,19 @@ TEST(GridView, AToolbarButtonCommitsTheOpenEditorBeforeItsCommandRuns)
     QString textSeenByCommand;
     QObject::connect(fixture.button, &QToolButton::clicked, fixture.button,
                      [&] { textSeenByCommand = fixture.grid.CellText(3, 2); });
-    fixture.Click(3, 2);
+    fixture.Edit(3, 2);
     QTest::keyClicks(fixture.Editor(), QStringLiteral("typed"));
     QTest::mouseClick(fixture.button, Qt::LeftButton);
     EXPECT_EQ(textSeenByCommand, QStringLiteral("typed"));
     EXPECT_FALSE(fixture.view->IsEditing());
 }
 
-TEST(GridView, ClickingAnotherCellCommitsAndOpensThatCell)
+TEST(GridView, DoubleClickingAnotherCellCommitsAndOpensThatCell)
 {
     SGridViewFixture fixture;
-    fixture.Click(0, 1);
+    fixture.Edit(0, 1);
     QTest::keyClicks(fixture.Editor(), QStringLiteral("one"));
-    fixture.Click(2, 4);
+    fixture.Edit(2, 4);
     EXPECT_EQ(fixture.grid.CellText(0, 1), QStringLiteral("one"));
     ASSERT_TRUE(fixture.view->IsEditing());
     EXPECT_EQ(fixture.view->EditRow(), 2);
@@ -322,7 +428,7 @@ TEST(GridView, ClickingAnotherCellCommitsAndOpensThatCell)
 TEST(GridView, AnEditFollowsItsRowAndIsDroppedWithIt)
 {
     SGridViewFixture fixture;
-    fixture.Click(2, 1);
+    fixture.Edit(2, 1);
     QTest::keyClicks(fixture.Editor(), QStringLiteral("moved"));
     fixture.grid.InsertRow(0, QStringLiteral("top"));
     QTest::keyClick(fixture.Editor(), Qt::Key_Return);
@@ -330,7 +436,7 @@ TEST(GridView, AnEditFollowsItsRowAndIsDroppedWithIt)
     EXPECT_EQ(fixture.grid.CellText(2, 1), Text(1, 1));
 
     QSignalSpy changed(&fixture.grid, &CGridModel::cellChanged);
-    fixture.Click(3, 2);
+    fixture.Edit(3, 2);
     QTest::keyClicks(fixture.Editor(), QStringLiteral("lost"));
     fixture.grid.DeleteRow(3);
     EXPECT_FALSE(fixture.view->IsEditing());
@@ -338,7 +444,7 @@ TEST(GridView, AnEditFollowsItsRowAndIsDroppedWithIt)
     EXPECT_EQ(fixture.grid.CellText(3, 2), Text(3, 2)); // the row that took its place
     EXPECT_EQ(changed.count(), 0);
 
-    fixture.Click(1, 1);
+    fixture.Edit(1, 1);
     ASSERT_TRUE(fixture.view->IsEditing());
     fixture.grid.ClearRows();
     EXPECT_FALSE(fixture.view->IsEditing());
@@ -350,7 +456,7 @@ TEST(GridView, OpeningAndClosingALongCellKeepsItsText)
     const QString longText(300, QLatin1Char('x'));
     fixture.grid.SetCellText(0, 2, longText);
     QSignalSpy changed(&fixture.grid, &CGridModel::cellChanged);
-    fixture.Click(0, 2);
+    fixture.Edit(0, 2);
     EXPECT_EQ(fixture.Editor()->text().size(), 254);
     QTest::keyClick(fixture.Editor(), Qt::Key_Return);
     EXPECT_EQ(fixture.grid.CellText(0, 2), longText);

@@ -79,15 +79,18 @@ struct SEditorGrid
 
     QRect CellRect(int row, int column) const { return view.visualRect(grid.index(row, column)); }
 
-    void Click(int row, int column)
+    // A double click opens the cell's editor.
+    void Edit(int row, int column)
     {
+        // A real double click starts with a click: the view edits the cell that the first press chose.
         QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, CellRect(row, column).center());
+        QTest::mouseDClick(view.viewport(), Qt::LeftButton, {}, CellRect(row, column).center());
     }
 
     template <typename TEditor>
     TEditor* Open(int row, int column)
     {
-        Click(row, column);
+        Edit(row, column);
         return qobject_cast<TEditor*>(view.Editor());
     }
 
@@ -155,7 +158,7 @@ TEST_P(EscapeInEveryEditor, LeavesTheCellUnchangedAndSendsNothing)
     const QString before = fixture.grid.CellText(0, escapeCase.column);
     QSignalSpy changed(&fixture.grid, &CGridModel::cellChanged);
 
-    fixture.Click(0, escapeCase.column);
+    fixture.Edit(0, escapeCase.column);
     QWidget* editor = fixture.view.Editor();
     ASSERT_NE(editor, nullptr);
     escapeCase.change(editor);
@@ -207,7 +210,7 @@ TEST(InPlaceEditors, EachCellTypeOpensItsEditorOverTheCell)
                            {kDropList, "CComboBoxExt"},      {kMultiColumn, "CComboBoxMCExt"},
                            {kRichText, "CRichEditCtrlEx"},   {kPlain, "CEditEx"}};
     for (const SKind& kind : kinds) {
-        fixture.Click(1, kind.column);
+        fixture.Edit(1, kind.column);
         QWidget* editor = fixture.view.Editor();
         ASSERT_NE(editor, nullptr) << kind.className;
         EXPECT_STREQ(editor->metaObject()->className(), kind.className);
@@ -215,7 +218,7 @@ TEST(InPlaceEditors, EachCellTypeOpensItsEditorOverTheCell)
         EXPECT_EQ(fixture.view.EditColumn(), kind.column);
         SEditorGrid::Key(Qt::Key_Escape);
     }
-    fixture.Click(1, kNumber);
+    fixture.Edit(1, kNumber);
     EXPECT_FALSE(fixture.view.IsEditing());
 }
 
@@ -227,7 +230,7 @@ TEST(InPlaceEditors, OnlyOneEditorIsOpenAtATime)
     ASSERT_NE(combo, nullptr);
     combo->lineEdit()->selectAll();
     SEditorGrid::Type(QStringLiteral("Durian"));
-    fixture.Click(1, kRichText);
+    fixture.Edit(1, kRichText);
     EXPECT_FALSE(combo->isVisible());
     EXPECT_EQ(fixture.grid.CellText(1, kCombo), QStringLiteral("Durian"));
     EXPECT_EQ(changed.count(), 1);
@@ -269,7 +272,7 @@ TEST(InPlaceEditors, RichTextEditorOpensWithTheCaretAtTheEnd)
     EXPECT_FALSE(editor->textCursor().hasSelection());
     EXPECT_EQ(editor->textCursor().position(), 4);
     QTest::keyClicks(editor, QStringLiteral(" text"));
-    fixture.Click(2, kNumber);
+    fixture.Edit(2, kNumber);
     EXPECT_EQ(fixture.grid.CellText(0, kRichText), QStringLiteral("rich text"));
 }
 
@@ -279,7 +282,7 @@ TEST(InPlaceEditors, TextEditorsHoldAtMost254Characters)
     const QString longText(300, QLatin1Char('x'));
     for (int column : {kMultiLine, kRichText}) {
         fixture.grid.SetCellText(1, column, longText);
-        fixture.Click(1, column);
+        fixture.Edit(1, column);
         QWidget* editor = fixture.view.Editor();
         ASSERT_NE(editor, nullptr);
         const auto text = [editor] {
@@ -294,7 +297,7 @@ TEST(InPlaceEditors, TextEditorsHoldAtMost254Characters)
 
         // Typing past the limit keeps what fits.
         fixture.grid.SetCellText(1, column, QString(250, QLatin1Char('y')));
-        fixture.Click(1, column);
+        fixture.Edit(1, column);
         editor = fixture.view.Editor();
         QTest::keyClick(editor, Qt::Key_End, Qt::ControlModifier);
         QTest::keyClicks(editor, QStringLiteral("abcdefgh"));
@@ -380,7 +383,7 @@ TEST(InPlaceEditors, ComboKeepsALongCellUnlessAnotherItemIsChosen)
     fixture.grid.SetCellText(1, kDropList, longText);
     QSignalSpy changed(&fixture.grid, &CGridModel::cellChanged);
     ASSERT_NE(fixture.Open<CComboBoxExt>(1, kDropList), nullptr);
-    fixture.Click(2, kNumber);
+    fixture.Edit(2, kNumber);
     EXPECT_EQ(fixture.grid.CellText(1, kDropList), longText);
     EXPECT_EQ(changed.count(), 0);
 }
