@@ -67,6 +67,9 @@ public:
     // appends the entry row. Sr.No. follows the rows' positions; every data cell gets the layout's
     // editor.
     void ReplaceRows(std::vector<SPluRow> rows);
+    // Enters the layout (storing it as SetPluMode does, without a question) and puts in the rows as they are, entry
+    // rows and marks included, with the flag of unexported changes: a table kept on disk comes back as it was.
+    void RestoreRows(EPluMode mode, ELimitMode limits, std::vector<SPluRow> rows, bool unexported);
     // The empty entry row at the end, when there is one, is removed (a table written to a file
     // by the command line does not carry it).
     void RemoveEntryRow();
