@@ -33,6 +33,9 @@ public:
     // The row the last download failed at, when the next one may go on there: every row before it that a download
     // would send is acknowledged and unchanged since, and there is at least one. -1 otherwise.
     int ResumeRow() const;
+    // Every row a download would send is acknowledged and unchanged since, and there is at least one: the scale
+    // holds the whole table.
+    bool AllAcknowledged() const;
     void Clear();
 
     // IRowMarks

@@ -28,7 +28,7 @@ void ApplyImportResult(CPluTable& table, SImportResult result)
     table.SetUnexportedChanges(0);
 }
 
-bool RunImportCommand(CPluTable& table, IFileDialogs& dialogs, IPrompt& prompt)
+bool RunImportCommand(CPluTable& table, IFileDialogs& dialogs, IPrompt& prompt, QString* importedPath)
 {
     if (!table.ConfirmDiscard(StringId::NotExportedImport))
         return false;
@@ -41,19 +41,24 @@ bool RunImportCommand(CPluTable& table, IFileDialogs& dialogs, IPrompt& prompt)
         return false;
     }
     ApplyImportResult(table, std::move(result));
+    if (importedPath)
+        *importedPath = path;
     return true;
 }
 
-bool RunExportCommand(CPluTable& table, IFileDialogs& dialogs, IPrompt& prompt)
+bool RunExportCommand(CPluTable& table, IFileDialogs& dialogs, IPrompt& prompt, QString* writtenPath)
 {
     const QString path = dialogs.GetSaveFileName(ExportFileFilter());
     if (path.isEmpty())
         return false;
-    const SExportResult result = ExportTable(table, ExportTargetFor(path));
+    const SExportTarget target = ExportTargetFor(path);
+    const SExportResult result = ExportTable(table, target);
     if (!result.ok) {
         prompt.ShowMessage(ApplicationCaption(), result.error, IPrompt::EIcon::Warning);
         return false;
     }
     table.SetUnexportedChanges(0);
+    if (writtenPath)
+        *writtenPath = target.path;
     return true;
 }

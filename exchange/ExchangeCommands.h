@@ -19,9 +19,10 @@ void ApplyImportResult(CPluTable& table, SImportResult result);
 
 // The Import command: asks first when there are unexported changes, shows the open-file dialog, reads
 // the file whole and replaces the rows only when it could be read; otherwise shows why and leaves the
-// table as it was. True when the rows were replaced.
-bool RunImportCommand(CPluTable& table, IFileDialogs& dialogs, IPrompt& prompt);
+// table as it was. True when the rows were replaced; importedPath then names the file.
+bool RunImportCommand(CPluTable& table, IFileDialogs& dialogs, IPrompt& prompt, QString* importedPath = nullptr);
 
 // The Export command: shows the save-file dialog, writes the table, and clears UnexportedChanges when
-// the file was written; otherwise shows why and leaves the flag set. True when the file was written.
-bool RunExportCommand(CPluTable& table, IFileDialogs& dialogs, IPrompt& prompt);
+// the file was written; otherwise shows why and leaves the flag set. True when the file was written; writtenPath
+// then names it.
+bool RunExportCommand(CPluTable& table, IFileDialogs& dialogs, IPrompt& prompt, QString* writtenPath = nullptr);

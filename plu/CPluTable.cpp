@@ -124,6 +124,11 @@ void CPluTable::RestoreRows(EPluMode mode, ELimitMode limits, std::vector<SPluRo
     Q_EMIT modeChanged(m_pluMode, m_limitMode);
 }
 
+int CPluTable::FilledRowCount() const
+{
+    return FilledRows(m_rows.All());
+}
+
 QVector<QString> CPluTable::RowTexts(int row) const
 {
     QVector<QString> texts(int(Columns().size()));

@@ -54,6 +54,8 @@ public:
 
     // The rows, entry row included, and their texts by column (Sr.No. as the row's number).
     int RowCount() const { return m_rows.Count(); }
+    // The rows that hold a text or a mark: the rows a file or a kept table carries for the user.
+    int FilledRowCount() const;
     QVector<QString> RowTexts(int row) const;
     QString CellText(int row, int column) const;
     // The text the cell holds, without a copy: valid until the row changes. Sr.No. holds none (CellText

@@ -12,9 +12,10 @@ constexpr int kMostSlots = 100;
 
 } // namespace
 
-CTableKeeper::CTableKeeper(CPluTable& table, const QString& folder, QObject* parent)
+CTableKeeper::CTableKeeper(CPluTable& table, const QString& folder, const QString& handedOver, QObject* parent)
     : QObject(parent)
     , m_table(table)
+    , m_handedOver(handedOver)
 {
     m_delay.setSingleShot(true);
     m_delay.setInterval(kDelayMs);
@@ -22,7 +23,7 @@ CTableKeeper::CTableKeeper(CPluTable& table, const QString& folder, QObject* par
     if (folder.isEmpty())
         return;
     TakeSlot(folder);
-    ReadLeftBehind();
+    ReadLeftBehind(IsHandedOver() ? m_handedOver : m_path);
     Follow();
 }
 
@@ -37,25 +38,29 @@ void CTableKeeper::TakeSlot(const QString& folder)
         auto lock = std::make_unique<QLockFile>(dir.filePath(QStringLiteral("table-%1.lock").arg(slot)));
         // Only the death of its window frees a slot, never the age of its lock.
         lock->setStaleLockTime(0);
-        if (lock->tryLock(0)) {
-            m_lock = std::move(lock);
-            m_path = dir.filePath(QStringLiteral("table-%1.kept").arg(slot));
-            return;
-        }
+        if (!lock->tryLock(0))
+            continue;
+        const QString path = dir.filePath(QStringLiteral("table-%1.kept").arg(slot));
+        // A handed-over table must not be written over the table another window left behind.
+        if (IsHandedOver() && path != m_handedOver && QFile::exists(path))
+            continue;
+        m_lock = std::move(lock);
+        m_path = path;
+        return;
     }
 }
 
-void CTableKeeper::ReadLeftBehind()
+void CTableKeeper::ReadLeftBehind(const QString& path)
 {
-    if (!QFile::exists(m_path))
+    if (path.isEmpty() || !QFile::exists(path))
         return;
     QString reason;
-    m_leftBehind = KeptTable::Read(m_path, &reason);
+    m_leftBehind = KeptTable::Read(path, &reason);
     if (m_leftBehind)
         return;
-    const QString aside = m_path + QStringLiteral(".unreadable");
+    const QString aside = path + QStringLiteral(".unreadable");
     QFile::remove(aside);
-    QFile::rename(m_path, aside);
+    QFile::rename(path, aside);
     m_leftBehindFault = aside;
 }
 
@@ -73,15 +78,16 @@ void CTableKeeper::Follow()
     connect(&grid, &QAbstractItemModel::layoutChanged, this, later);
 }
 
-void CTableKeeper::Restore(const SKeptTable& kept)
+void CTableKeeper::Restore(SKeptTable kept)
 {
+    m_leftBehind.reset();
     m_restoring = true;
-    m_table.RestoreRows(kept.pluMode, kept.limitMode, kept.rows, kept.unexported);
+    m_table.RestoreRows(kept.pluMode, kept.limitMode, std::move(kept.rows), kept.unexported);
     m_restoring = false;
     m_sourceFile = kept.sourceFile;
-    m_leftBehind.reset();
-    if (IsKeeping())
-        WriteNow();
+    // The handed-over file goes only once this window keeps the table itself.
+    if (WriteNow() && IsHandedOver() && m_handedOver != m_path)
+        QFile::remove(m_handedOver);
 }
 
 SKeptTable CTableKeeper::Snapshot(const CPluTable& table, const QString& sourceFile)
@@ -101,6 +107,8 @@ bool CTableKeeper::WriteNow()
     m_delay.stop();
     if (!IsKeeping())
         return false;
+    if (m_leftBehind)
+        return true;
     QString reason;
     if (KeptTable::Write(m_path, Snapshot(m_table, m_sourceFile), &reason)) {
         m_lastFault.clear();

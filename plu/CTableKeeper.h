@@ -24,8 +24,10 @@ public:
     static constexpr int kDelayMs = 3000; // after the last change: typing goes on undisturbed
 
     // Takes the first free slot of the folder and follows every change of the table's rows. Without a folder, or
-    // when none can be made, nothing is kept.
-    CTableKeeper(CPluTable& table, const QString& folder, QObject* parent = nullptr);
+    // when none can be made, nothing is kept. A restart hands over the file of the window before it: that table
+    // is the one left behind, and the slot taken is one that holds no other window's table.
+    CTableKeeper(CPluTable& table, const QString& folder, const QString& handedOver = QString(),
+                 QObject* parent = nullptr);
     ~CTableKeeper() override;
 
     // How long after a change the table is written; tests shorten it.
@@ -35,18 +37,24 @@ public:
     QString FilePath() const { return m_path; }
     // The table a window that held this slot before left behind (it did not close normally), read once.
     const std::optional<SKeptTable>& LeftBehind() const { return m_leftBehind; }
+    // The table left behind is the one a restart handed over: it is restored without a question.
+    bool IsHandedOver() const { return !m_handedOver.isEmpty(); }
     // Why the table left behind could not be read, empty when it could or there was none. The file is moved
     // aside under the name given, so that it is neither lost nor offered again.
     QString LeftBehindFault() const { return m_leftBehindFault; }
 
-    // Puts a kept table into the table as it was: layout, rows, marks and the flag of unexported changes.
-    void Restore(const SKeptTable& kept);
+    // Puts a kept table into the table as it was: layout, rows, marks and the flag of unexported changes, and keeps
+    // it in this window's file (a handed-over file then goes).
+    void Restore(SKeptTable kept);
+    // The user would rather start anew: the table left behind is written over by the next change.
+    void Decline() { m_leftBehind.reset(); }
     // The file the table came from or was last written to.
     void SetSourceFile(const QString& path) { m_sourceFile = path; }
     QString SourceFile() const { return m_sourceFile; }
 
     // Writes the table now (before a download, an import, New, a layout change, a restart). False when it could
-    // not be written, with the reason in LastFault().
+    // not be written, with the reason in LastFault(). While a table left behind waits for the user's answer,
+    // nothing is written over it.
     bool WriteNow();
     QString LastFault() const { return m_lastFault; }
     // A normal close: the table's file goes, since nothing in it waits to be kept.
@@ -65,12 +73,13 @@ Q_SIGNALS:
 
 private:
     void TakeSlot(const QString& folder);
-    void ReadLeftBehind();
+    void ReadLeftBehind(const QString& path);
     void Follow();
 
     CPluTable& m_table;
     std::unique_ptr<QLockFile> m_lock;
     QString m_path;
+    QString m_handedOver;
     QString m_sourceFile;
     QTimer m_delay;
     std::optional<SKeptTable> m_leftBehind;

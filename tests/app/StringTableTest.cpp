@@ -66,14 +66,16 @@ QStringList Arguments(const QString& text)
 }
 
 // Every text the window shows is in the table: the labels, titles and questions (101 to 133), and the messages with
-// their parts (from 140), the download's row states, Transfer dialog and resume question (from 300). Each has all seven
+// their parts (from 140), the download's row states, Transfer dialog and resume question (from 300), the kept table's
+// and closing's questions (from 380). Each has all seven
 // languages, and each language takes the same arguments.
 TEST(StringTable, EveryTextHasSevenTranslationsWithTheSameArguments)
 {
     const QList<unsigned> ids = StringTableIds();
     ASSERT_GE(ids.size(), 150);
     for (unsigned id : ids) {
-        EXPECT_TRUE((id >= 101 && id <= 133 && id != 127) || (id >= 140 && id <= 349)) << "id " << id;
+        EXPECT_TRUE((id >= 101 && id <= 133 && id != 127) || (id >= 140 && id <= 349) || (id >= 380 && id <= 389))
+            << "id " << id;
         const QStringList english = Arguments(LoadString(id, 9));
         // Arguments are numbered from %1 without a gap, so that every part given reaches the text.
         QStringList distinct = english;

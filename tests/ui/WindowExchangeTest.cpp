@@ -79,9 +79,11 @@ TEST(WindowExchange, AFileThatCannotBeReadLeavesTheTable)
     EXPECT_FALSE(window.ImportFile(f.WriteFile("broken.xlsx", "PK\x03\x04 not really a workbook")));
     EXPECT_EQ(window.Grid().RowCount(), rows);
     EXPECT_EQ(window.Grid().CellText(0, 1), QStringLiteral("3"));
+    // The typed row was not exported: asked first, as Import asks.
+    EXPECT_EQ(f.prompt.QuestionCount(), 1);
     ASSERT_EQ(f.prompt.MessageCount(), 1);
-    EXPECT_TRUE(f.prompt.messages.front().text.contains(QStringLiteral("broken.xlsx")))
-        << f.prompt.messages.front().text.toStdString();
+    EXPECT_TRUE(f.prompt.messages.back().text.contains(QStringLiteral("broken.xlsx")))
+        << f.prompt.messages.back().text.toStdString();
 }
 
 } // namespace
