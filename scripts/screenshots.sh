@@ -97,9 +97,10 @@ while args:
             xtst.XTestFakeButtonEvent(display, 1, press, 0)
             x11.XFlush(display)
             time.sleep(0.1)
-    elif action == "key":
+    elif action in ("key", "down", "up"):
         code = x11.XKeysymToKeycode(display, x11.XStringToKeysym(args.pop(0).encode()))
-        for press in (1, 0):
+        presses = {"key": (1, 0), "down": (1,), "up": (0,)}[action]
+        for press in presses:
             xtst.XTestFakeKeyEvent(display, code, press, 0)
             x11.XFlush(display)
             time.sleep(0.1)
@@ -130,6 +131,33 @@ dialogs='
     python3 -c "$5" click 30 30
     sleep 1
     import -window root -crop 880x560+0+0 "$2-question.png"
+    kill "$pid"
+    wait "$pid" 2>/dev/null || true
+'
+
+# Editing a table read from a file, in a window of the given width at the top left corner: a cell's editor
+# open (<name>-<width>-editor.png), the find bar after a search (-find.png) and the next marked cell selected
+# with F8 (-mark.png). Arguments: program, picture name without ".png", window title, file, input script, width.
+editing='
+    "$1" -geometry "$6"x560+0+0 "$4" &
+    pid=$!
+    id=""
+    for _ in $(seq 100); do
+        id=$(xwininfo -name "$3" 2>/dev/null | awk "/Window id:/ {print \$4}") || true
+        [ -n "$id" ] && break
+        sleep 0.1
+    done
+    [ -n "$id" ] || { kill "$pid" 2>/dev/null; exit 1; }
+    sleep 1.5
+    python3 -c "$5" click 120 160 key F2 key End key 7
+    sleep 0.5
+    import -window root -crop "$6"x560+0+0 "$2-editor.png"
+    python3 -c "$5" key Escape down Control_L key f up Control_L key 1 key 2 key Return
+    sleep 0.5
+    import -window root -crop "$6"x560+0+0 "$2-find.png"
+    python3 -c "$5" key Escape key F8
+    sleep 0.5
+    import -window root -crop "$6"x560+0+0 "$2-mark.png"
     kill "$pid"
     wait "$pid" 2>/dev/null || true
 '
@@ -167,6 +195,23 @@ for entry in en:1033 de:7 es:10 fr:12 it:16 zh-Hans:2052 zh-Hant:3076; do
     echo "$out/$name-question.png"
 done
 rm -rf "$unimportable"
+
+# A priced table with a price the scale cannot take and a PLU No. given twice, for the marks.
+table=$(mktemp -d)
+{
+    printf 'PLU No.,Unit price,Goods Id,Goods Name,Specification,Remark,Expiration(Days),Quantity pricing\n'
+    for n in $(seq 1 24); do printf '%s,"%s",G%s,Goods %s,500 g,,7,0\n' "$((n * 3))" "$n,50" "$n" "$n"; done
+    printf '12,abc,G99,Broken price,,,,0\n'
+} >"$table/plus.csv"
+for entry in en:1033 de:7 zh-Hans:2052; do
+    name=${entry%%:*}
+    lcid=${entry##*:}
+    for width in 1280 500; do
+        run_with_settings "$lcid" 0 "$editing" "$program" "$out/$name-$width" "$title" "$table/plus.csv" "$input" "$width"
+        printf '%s\n' "$out/$name-$width-editor.png" "$out/$name-$width-find.png" "$out/$name-$width-mark.png"
+    done
+done
+rm -rf "$table"
 
 run_with_settings 1033 0 "$narrow" "$program" "$out" "$title" "$click"
 echo "$out/narrow.png"

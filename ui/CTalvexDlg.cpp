@@ -85,7 +85,9 @@ CTalvexDlg::CTalvexDlg(CSettings& settings, IPrompt& prompt, IRelauncher& relaun
     m_ownFileOpener = std::make_unique<CDesktopFileOpener>();
     m_fileOpener = m_ownFileOpener.get();
     CreateSelectorsAndGrid();
-    FillPortSelector(options);
+    m_serialDevices = options.serialDevices;
+    m_discoverPorts = options.discoverPorts;
+    m_providedPort = options.providedPort;
     const int baudIndex = m_settings.ReadInt(ESetting::Bps);
     m_baudSelector->setCurrentIndex(baudIndex >= 0 && baudIndex < m_baudSelector->count() ? baudIndex : -1);
     CreateToolBar();
@@ -209,11 +211,9 @@ void CTalvexDlg::ShowMarkCounts()
         LoadString(StringId::MarkCounts).arg(summary.rejected).arg(summary.withWarnings).arg(summary.repeated));
 }
 
-void CTalvexDlg::FillPortSelector(const SWindowOptions& options)
+void CTalvexDlg::FillPortSelector()
 {
-    m_serialDevices = options.serialDevices;
-    m_discoverPorts = options.discoverPorts;
-    m_providedPort = options.providedPort;
+    m_portsRead = true;
     m_ports = DiscoverPorts();
     int index = PortSelection::InitialIndex(m_ports, m_settings.ReadString(ESetting::PortName),
                                             m_settings.ReadInt(ESetting::Port));
@@ -237,6 +237,10 @@ PortDiscovery::PortList CTalvexDlg::DiscoverPorts() const
 
 void CTalvexDlg::RefreshPorts()
 {
+    if (!m_portsRead) {
+        FillPortSelector();
+        return;
+    }
     m_ports = DiscoverPorts();
     m_port.SetPorts(m_ports);
     const QSignalBlocker quiet(m_portSelector);
@@ -404,6 +408,7 @@ void CTalvexDlg::PlaceControls()
 
 void CTalvexDlg::SetPortEntries(const QStringList& entries)
 {
+    m_portsRead = true;
     m_portSelector->clear();
     m_portSelector->addItems(entries);
     const int index = m_settings.ReadInt(ESetting::Port);
@@ -759,6 +764,18 @@ void CTalvexDlg::closeEvent(QCloseEvent* event)
         m_keeper.Release();
     }
     event->accept();
+}
+
+void CTalvexDlg::paintEvent(QPaintEvent* event)
+{
+    QWidget::paintEvent(event);
+    // Reading the system's serial ports takes longer than drawing the window: it is done once the window is
+    // on screen, right after its first picture.
+    if (!m_portsRead)
+        QTimer::singleShot(0, this, [this] {
+            if (!m_portsRead)
+                FillPortSelector();
+        });
 }
 
 void CTalvexDlg::resizeEvent(QResizeEvent* event)

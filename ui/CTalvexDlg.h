@@ -105,7 +105,9 @@ public:
     void SetUnexportedChanges(int value) { m_table.SetUnexportedChanges(value); }
 
     CToolBarEx& ToolBar() { return *m_toolBar; }
+    // Its entries are read once the window has been drawn (RefreshPorts reads them at once).
     QComboBox& PortSelector();
+    bool ArePortsRead() const { return m_portsRead; }
     QComboBox& BaudSelector() { return *m_baudSelector; }
     QComboBox& EncodingSelector() { return *m_encodingSelector; }
     QLabel& ProgressLabel() { return *m_progressLabel; }
@@ -126,11 +128,14 @@ public:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     void CreateToolBar();
     void CreateSelectorsAndGrid();
-    void FillPortSelector(const SWindowOptions& options);
+    // Reads the ports and selects the stored PORT entry (once the window has been drawn, or when the ports are
+    // wanted before that).
+    void FillPortSelector();
     void ConnectTableAndDownload();
     void PlaceControls();
     void ShowMarkCounts();
@@ -191,6 +196,7 @@ private:
     QStringList m_serialDevices;
     std::function<PortDiscovery::PortList(const QStringList&)> m_discoverPorts;
     PortDiscovery::PortList m_ports;
+    bool m_portsRead = false;
     // The stable name of the device the user chose or the settings named; empty when none is chosen.
     QString m_chosenPortName;
     std::unique_ptr<IFileDialogs> m_ownFileDialogs;

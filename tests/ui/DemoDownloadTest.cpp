@@ -44,6 +44,8 @@ struct SDemoWindow
         options.serialDevices = {QStringLiteral("/dev/does-not-exist")};
         window.emplace(settings.Settings(), prompt, relauncher, QStringList(), options);
         window->show();
+        // The ports are read once the window is drawn.
+        EXPECT_TRUE(QTest::qWaitFor([this] { return window->ArePortsRead(); }));
     }
 
     void Type(int row, const QStringList& cells)

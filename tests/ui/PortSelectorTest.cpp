@@ -54,6 +54,8 @@ struct SPortWindow
         options.discoverPorts = [this](const QStringList&) { return ports; };
         window.emplace(settings.Settings(), prompt, relauncher, QStringList(), options);
         window->show();
+        // The ports are read once the window is drawn.
+        EXPECT_TRUE(QTest::qWaitFor([this] { return window->ArePortsRead(); }));
         return *window;
     }
 
@@ -122,6 +124,30 @@ TEST(PortSelector, APortThatDoesNotOpenFailsWithTheReasonAndStoresNothing)
     EXPECT_EQ(Text(f.prompt.messages.back().text), Text(window.ProgressLabel().toolTip()));
     EXPECT_FALSE(f.settings.Settings().Contains(ESetting::Port));
     EXPECT_FALSE(f.settings.Settings().Contains(ESetting::PortName));
+}
+
+// Reading the system's ports is slower than drawing the window, so it waits until the window is on screen; a
+// download or an opened list reads them at once.
+TEST(PortSelector, ThePortsAreReadOnceTheWindowIsDrawnOrWhenWanted)
+{
+    for (const bool shown : {true, false}) {
+        SPortWindow f;
+        f.settings.Settings().WriteString(ESetting::PortName, kScaleB.stableName);
+        f.ports = {kAcm, kScaleB};
+        SWindowOptions options;
+        options.discoverPorts = [&f](const QStringList&) { return f.ports; };
+        f.window.emplace(f.settings.Settings(), f.prompt, f.relauncher, QStringList(), options);
+        EXPECT_FALSE(f.window->ArePortsRead());
+        EXPECT_EQ(f.window->PortSelector().count(), 0);
+        if (shown) {
+            f.window->show();
+            EXPECT_TRUE(QTest::qWaitFor([&f] { return f.window->ArePortsRead(); }));
+        } else {
+            f.window->RefreshPorts();
+        }
+        EXPECT_EQ(f.window->PortSelector().count(), 2) << shown;
+        EXPECT_EQ(Text(f.window->PortSelector().currentText()), Text(kScaleB.label)) << shown;
+    }
 }
 
 TEST(PortSelector, ADownloadRemembersTheDeviceByItsStableName)

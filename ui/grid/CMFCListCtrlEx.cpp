@@ -67,16 +67,13 @@ CMFCListCtrlEx::CMFCListCtrlEx(QWidget* parent)
     columns->setSortIndicatorShown(false);
     connect(columns, &QHeaderView::sectionClicked, this, [this](int column) { OnHeaderClicked(column); });
 
-    m_findBar = new CGridFindBar(this);
-    connect(m_findBar, &CGridFindBar::findNext, this, [this](const QString& text) { FindNext(text); });
-    connect(m_findBar, &CGridFindBar::closed, this, [this] { setFocus(Qt::OtherFocusReason); });
     const struct
     {
         QKeySequence key;
         std::function<void()> run;
     } commands[] = {
         {QKeySequence::Find, [this] { OpenFindBar(); }},
-        {QKeySequence(Qt::Key_F3), [this] { FindNext(m_findBar->Text()); }},
+        {QKeySequence(Qt::Key_F3), [this] { FindNext(FindBar().Text()); }},
         {QKeySequence(Qt::Key_F8), [this] { NextMark(); }},
     };
     for (const auto& command : commands) {
@@ -115,6 +112,7 @@ void CMFCListCtrlEx::setModel(QAbstractItemModel* model)
             m_widthsBeforeReset << columnWidth(column);
     });
     m_modelConnections << connect(model, &QAbstractItemModel::modelReset, this, [this] {
+        m_fittedDigits = 0;
         if (m_widthsBeforeReset.size() == this->model()->columnCount()) {
             for (int column = 0; column < m_widthsBeforeReset.size(); ++column)
                 setColumnWidth(column, m_widthsBeforeReset[column]);
@@ -401,6 +399,7 @@ void CMFCListCtrlEx::ApplyColumnWidths(int first, int last)
 {
     if (!model())
         return;
+    m_fittedDigits = 0;
     for (int column = first; column <= last; ++column) {
         const QVariant width = model()->headerData(column, Qt::Horizontal, CGridModel::ColumnWidthRole);
         if (width.isValid())
@@ -416,26 +415,43 @@ void CMFCListCtrlEx::FitRowNumberColumn()
     const int column = m_grid->RowNumberColumn();
     if (column < 0 || column >= m_grid->ColumnCount())
         return;
-    const int wanted =
-        fontMetrics().horizontalAdvance(QString::number(std::max(m_grid->RowCount(), 1))) + kRowNumberPadding;
+    // Measured again only when the largest number gains a digit, so that adding rows one by one stays cheap.
+    const QString largest = QString::number(std::max(m_grid->RowCount(), 1));
+    if (largest.size() == m_fittedDigits && column == m_fittedColumn)
+        return;
+    m_fittedDigits = int(largest.size());
+    m_fittedColumn = column;
+    const int wanted = fontMetrics().horizontalAdvance(QString(largest.size(), QLatin1Char('9'))) + kRowNumberPadding;
     if (columnWidth(column) < wanted)
         setColumnWidth(column, wanted);
 }
 
 // ---- find ----
 
+CGridFindBar& CMFCListCtrlEx::FindBar()
+{
+    // Made when first wanted: a window that is never searched does not pay for it at start-up.
+    if (!m_findBar) {
+        m_findBar = new CGridFindBar(this);
+        connect(m_findBar, &CGridFindBar::findNext, this, [this](const QString& text) { FindNext(text); });
+        connect(m_findBar, &CGridFindBar::closed, this, [this] { setFocus(Qt::OtherFocusReason); });
+    }
+    return *m_findBar;
+}
+
 void CMFCListCtrlEx::OpenFindBar()
 {
     PlaceFindBar();
-    m_findBar->Open();
+    FindBar().Open();
 }
 
 void CMFCListCtrlEx::PlaceFindBar()
 {
-    const QSize size = m_findBar->sizeHint();
+    CGridFindBar& bar = FindBar();
+    const QSize size = bar.sizeHint();
     const QRect area = viewport()->geometry();
-    m_findBar->setGeometry(std::max(area.left(), area.right() - size.width() - 16), area.top() + 2,
-                           std::min(size.width(), area.width()), size.height());
+    bar.setGeometry(std::max(area.left(), area.right() - size.width() - 16), area.top() + 2,
+                    std::min(size.width(), area.width()), size.height());
 }
 
 bool CMFCListCtrlEx::FindNext(const QString& text)
@@ -446,7 +462,7 @@ bool CMFCListCtrlEx::FindNext(const QString& text)
     const QModelIndex current = currentIndex();
     const SCellPosition found =
         FindNextCell(*m_grid, text, m_findKeyColumn, current.isValid() ? current.row() : -1, current.column());
-    m_findBar->ShowFound(found.IsValid() || text.trimmed().isEmpty());
+    FindBar().ShowFound(found.IsValid() || text.trimmed().isEmpty());
     if (found.IsValid())
         SelectCell(found.row, found.column);
     return found.IsValid();
@@ -467,7 +483,7 @@ bool CMFCListCtrlEx::NextMark()
 void CMFCListCtrlEx::resizeEvent(QResizeEvent* event)
 {
     QTableView::resizeEvent(event);
-    if (m_findBar->isVisible())
+    if (m_findBar && m_findBar->isVisible())
         PlaceFindBar();
 }
 

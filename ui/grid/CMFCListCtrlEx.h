@@ -71,7 +71,7 @@ public:
     // next marked cell). The key column is where a whole number is looked for first (PLU No.).
     void SetFindKeyColumn(int column) { m_findKeyColumn = column; }
     void OpenFindBar();
-    CGridFindBar& FindBar() { return *m_findBar; }
+    CGridFindBar& FindBar();
     // Makes the next match after the current cell current; false when no cell holds the text.
     bool FindNext(const QString& text);
     // Makes the next marked cell after the current one current; false when no cell has a mark.
@@ -129,4 +129,6 @@ private:
     QList<QAction*> m_contextActions;
     CGridFindBar* m_findBar = nullptr;
     int m_findKeyColumn = -1;
+    int m_fittedDigits = 0; // of the largest row number the row number column was last fitted to
+    int m_fittedColumn = -1;
 };
