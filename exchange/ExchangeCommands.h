@@ -1,6 +1,7 @@
 #pragma once
 
 #include "exchange/PluImport.h"
+#include "exchange/Workbook.h"
 
 #include <QString>
 
@@ -8,9 +9,11 @@ class CPluTable;
 class IFileDialogs;
 class IPrompt;
 
-// The filters of the Import and Export dialogs.
+// The filters of the Import and Export dialogs; Export's are one for each format it writes, ";;" between them.
 QString ImportFileFilter();
 QString ExportFileFilter();
+// The format of one of Export's filters: .xlsx for the filter that names it, .xls otherwise.
+EWorkbookFormat ExportFilterFormat(const QString& filter);
 
 // Replaces the table's rows with the rows read from a file: switches the limits setting first when
 // the file asks for the other one, then puts in the rows and appends the entry row. UnexportedChanges

@@ -5,6 +5,7 @@
 #include "app/Language.h"
 #include "app/StartOptions.h"
 #include "app/StringTable.h"
+#include "exchange/ExchangeCommands.h"
 #include "plu/KeptTable.h"
 #include "support/PresetFileDialogs.h"
 #include "support/ScriptedPrompt.h"
@@ -236,6 +237,11 @@ TEST(KeptTableWindow, ANormalCloseWithNothingUnexportedLeavesNothingToOffer)
         << window->ProgressLabel().toolTip().toStdString();
     EXPECT_TRUE(window->ProgressLabel().toolTip().endsWith(QStringLiteral("done.xls")));
     EXPECT_TRUE(window->ProgressLabel().text().startsWith(QStringLiteral("3 rows written to ")));
+    // With the .xlsx filter chosen, such a name becomes a .xlsx file.
+    f.dialogs.savePath = f.folder.filePath(QStringLiteral("again"));
+    f.dialogs.saveFilter = ExportFileFilter().split(QStringLiteral(";;")).value(1);
+    ASSERT_TRUE(window->OnCommand(CommandId::Export));
+    EXPECT_TRUE(QFileInfo::exists(f.folder.filePath(QStringLiteral("again.xlsx"))));
     EXPECT_TRUE(window->close());
     EXPECT_EQ(f.prompt.QuestionCount(), 0);
     EXPECT_FALSE(QFile::exists(window->Keeper().FilePath()));
