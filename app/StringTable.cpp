@@ -256,7 +256,6 @@ const SLocalizedString kStrings[] = {
     {386, {"%1 rows written to %2", "%1 Zeilen in %2 geschrieben", "%1 filas escritas en %2", "%1 lignes écrites dans %2", "%1 righe scritte in %2", "已将 %1 行写入 %2", "已將 %1 列寫入 %2"}},
     {387, {"The table could not be kept in %1: %2. Your changes are safe only once they are exported.", "Die Tabelle konnte nicht in %1 aufbewahrt werden: %2. Ihre Änderungen sind erst nach einem Export sicher.", "No se pudo conservar la tabla en %1: %2. Sus cambios solo estarán a salvo cuando se exporten.", "Le tableau n'a pas pu être conservé dans %1 : %2. Vos modifications ne seront en sécurité qu'une fois exportées.", "Impossibile conservare la tabella in %1: %2. Le modifiche saranno al sicuro solo dopo l'esportazione.", "无法将表格保存到 %1:%2。只有导出后您的更改才安全。", "無法將表格保存到 %1:%2。只有匯出後您的變更才安全。"}},
     {388, {"The table kept from the last session could not be read. The file was moved to %1.", "Die aus der letzten Sitzung aufbewahrte Tabelle konnte nicht gelesen werden. Die Datei wurde nach %1 verschoben.", "No se pudo leer la tabla conservada de la última sesión. El archivo se movió a %1.", "Le tableau conservé de la dernière session n'a pas pu être lu. Le fichier a été déplacé vers %1.", "Impossibile leggere la tabella conservata dall'ultima sessione. Il file è stato spostato in %1.", "无法读取上次保留的表格。该文件已移至 %1。", "無法讀取上次保留的表格。該檔案已移至 %1。"}},
-    {389, {"Recent files", "Zuletzt verwendete Dateien", "Archivos recientes", "Fichiers récents", "File recenti", "最近的文件", "最近的檔案"}},
 };
 // clang-format on
 

@@ -236,7 +236,6 @@ constexpr unsigned CloseWithoutExporting = 385;
 constexpr unsigned ExportWritten = 386;
 constexpr unsigned KeptTableUnwritable = 387;
 constexpr unsigned KeptTableUnreadable = 388;
-constexpr unsigned RecentFiles = 389;
 } // namespace StringId
 
 // The text of a string ID in the given language (an LCID): the table of that exact language,

@@ -8,6 +8,7 @@
 #include "app/Language.h"
 #include "app/LanguageCommands.h"
 #include "app/MenuText.h"
+#include "app/RecentFiles.h"
 #include "app/StartOptions.h"
 #include "app/StringTable.h"
 #include "app/TextNumbers.h"
@@ -35,6 +36,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDate>
+#include <QDir>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QLocale>
@@ -110,6 +112,7 @@ CTalvexDlg::CTalvexDlg(CSettings& settings, IPrompt& prompt, IRelauncher& relaun
         restoreGeometry(geometry);
 
     connect(&m_keeper, &CTableKeeper::writeFailed, this, &CTalvexDlg::KeptTableFailed);
+    FillRecentFilesMenu();
 
     auto* help = new QShortcut(QKeySequence(Qt::Key_F1), this);
     connect(help, &QShortcut::activated, this, [this] { OnCommand(CommandId::About); });
@@ -450,6 +453,14 @@ bool CTalvexDlg::OnCommand(int commandId)
     }
     // A command started from the keyboard finds a cell editor open: its text counts first.
     m_gridView->EndEdit();
+    if (commandId >= CommandId::RecentFileFirst && commandId <= CommandId::RecentFileLast) {
+        const QString path = RecentFiles::Read(m_settings).value(commandId - CommandId::RecentFileFirst);
+        if (!path.isEmpty()) {
+            SaveColumnWidths(); // an import may switch the limits
+            m_undo.Run([this, &path] { ImportFile(path); });
+        }
+        return true;
+    }
     // The table as it stands is kept before a command that replaces the rows or sends them.
     switch (commandId) {
     case CommandId::Import:
@@ -506,7 +517,7 @@ void CTalvexDlg::OnImport()
 {
     QString path;
     if (RunImportCommand(m_table, *m_fileDialogs, m_prompt, &path))
-        m_keeper.SetSourceFile(path);
+        FileUsed(path);
 }
 
 bool CTalvexDlg::OnExport()
@@ -514,7 +525,7 @@ bool CTalvexDlg::OnExport()
     QString path;
     if (!RunExportCommand(m_table, *m_fileDialogs, m_prompt, &path))
         return false;
-    m_keeper.SetSourceFile(path);
+    FileUsed(path);
     m_keeper.WriteNow(); // the flag of unexported changes is off now
     const QString written = MessageString(StringId::ExportWritten).arg(MessageNumber(m_table.FilledRowCount()));
     const QFontMetrics metrics = m_progressLabel->fontMetrics();
@@ -566,9 +577,29 @@ bool CTalvexDlg::ImportFile(const QString& path)
         return false;
     }
     ApplyImportResult(m_table, std::move(result));
-    m_keeper.SetSourceFile(path);
-    m_undo.Clear();
+    FileUsed(path);
     return true;
+}
+
+void CTalvexDlg::FileUsed(const QString& path)
+{
+    m_keeper.SetSourceFile(path);
+    RecentFiles::Remember(m_settings, path);
+    FillRecentFilesMenu();
+}
+
+void CTalvexDlg::FillRecentFilesMenu()
+{
+    const QStringList files = RecentFiles::Read(m_settings);
+    if (files.isEmpty())
+        return;
+    QMenu menu;
+    for (int i = 0; i < files.size(); ++i) {
+        QString text = QDir::toNativeSeparators(files.at(i));
+        AddCommandItem(menu, text.replace(QLatin1Char('&'), QLatin1String("&&")), CommandId::RecentFileFirst + i);
+    }
+    // Held down, the Import button opens its menu; a click still imports.
+    m_toolBar->SetDropDownMenu(0, menu);
 }
 
 void CTalvexDlg::OnDownload()

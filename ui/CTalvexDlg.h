@@ -161,6 +161,10 @@ private:
     // True when the table was written to a file.
     bool OnExport();
     void KeptTableFailed(const QString& path, const QString& reason);
+    // A file was imported or exported: the table's source and the first of the recent files.
+    void FileUsed(const QString& path);
+    // The Import button's menu: the recent files, each with its command.
+    void FillRecentFilesMenu();
     void OnDownload();
     // Fills in where the download starts (asking after a failure), how it retries and waits, and the port's name;
     // false when the user cancelled.

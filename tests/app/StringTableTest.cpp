@@ -74,7 +74,7 @@ TEST(StringTable, EveryTextHasSevenTranslationsWithTheSameArguments)
     const QList<unsigned> ids = StringTableIds();
     ASSERT_GE(ids.size(), 150);
     for (unsigned id : ids) {
-        EXPECT_TRUE((id >= 101 && id <= 133 && id != 127) || (id >= 140 && id <= 349) || (id >= 380 && id <= 389))
+        EXPECT_TRUE((id >= 101 && id <= 133 && id != 127) || (id >= 140 && id <= 349) || (id >= 380 && id <= 388))
             << "id " << id;
         const QStringList english = Arguments(LoadString(id, 9));
         // Arguments are numbered from %1 without a gap, so that every part given reaches the text.
