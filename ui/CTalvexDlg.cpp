@@ -103,8 +103,6 @@ CTalvexDlg::CTalvexDlg(CSettings& settings, IPrompt& prompt, IRelauncher& relaun
     m_layout.SetUp(this);
     m_layout.AddControl(m_toolBar, 0, 0, 100, 0);
     m_layout.AddControl(m_gridView, 0, 0, 100, 100);
-    m_layout.AddControl(m_markCounts, 100, 0, 0, 0);
-    m_layout.AddControl(m_nextMark, 100, 0, 0, 0);
     setWindowTitle(QStringLiteral("Plu download www.talvex.example.com"));
     RestoreColumnWidths();
     const QByteArray geometry = QByteArray::fromBase64(m_settings.ReadString(ESetting::WindowGeometry).toLatin1());
@@ -210,8 +208,11 @@ void CTalvexDlg::RestoreColumnWidths()
 void CTalvexDlg::ShowMarkCounts()
 {
     const CRowChecks::SSummary summary = m_rowChecks.Summary();
-    m_markCounts->setText(
-        LoadString(StringId::MarkCounts).arg(summary.rejected).arg(summary.withWarnings).arg(summary.repeated));
+    m_markCountsText =
+        LoadString(StringId::MarkCounts).arg(summary.rejected).arg(summary.withWarnings).arg(summary.repeated);
+    m_markCountsNumbers =
+        QStringLiteral("%1 / %2 / %3").arg(summary.rejected).arg(summary.withWarnings).arg(summary.repeated);
+    FitMarkCounts();
 }
 
 void CTalvexDlg::FillPortSelector()
@@ -399,11 +400,9 @@ void CTalvexDlg::PlaceControls()
     placeInRow(m_encodingSelector, kEncodingWidth);
     m_progressLabel->setGeometry(x + kSelectorGap, rowTop, kLabelWidth, rowHeight);
 
+    m_nextMark->setGeometry(width - kEdge - m_nextMark->sizeHint().width(), rowTop, m_nextMark->sizeHint().width(),
+                            rowHeight);
     ShowMarkCounts();
-    const int buttonWidth = m_nextMark->sizeHint().width();
-    m_nextMark->setGeometry(width - kEdge - buttonWidth, rowTop, buttonWidth, rowHeight);
-    const int countsWidth = m_markCounts->fontMetrics().horizontalAdvance(m_markCounts->text()) + 24;
-    m_markCounts->setGeometry(width - kEdge - buttonWidth - kSelectorGap - countsWidth, rowTop, countsWidth, rowHeight);
 
     const int gridTop = rowTop + rowHeight + kRowGap;
     m_gridView->setGeometry(0, gridTop, width, kInitialSize.height() - gridTop);
@@ -813,4 +812,29 @@ void CTalvexDlg::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     m_layout.Resize(width(), height());
+    FitMarkCounts();
+}
+
+void CTalvexDlg::FitMarkCounts()
+{
+    // The counts and their button keep to the room right of the selectors: in a narrow window the counts
+    // shrink to their numbers (the whole text is their tooltip), then give way, then the button does.
+    const int left = m_encodingSelector->geometry().right() + 1 + kSelectorGap;
+    const int buttonWidth = m_nextMark->sizeHint().width();
+    const int buttonLeft = std::max(left, width() - kEdge - buttonWidth);
+    m_nextMark->setVisible(buttonLeft + buttonWidth <= width());
+    m_nextMark->move(buttonLeft, m_nextMark->y());
+    const int room = buttonLeft - kSelectorGap - left;
+    const QString& whole = m_markCountsText;
+    const QString& numbers = m_markCountsNumbers;
+    const QFontMetrics metrics = m_markCounts->fontMetrics();
+    const QString shown = metrics.horizontalAdvance(whole) + 8 <= room     ? whole
+                          : metrics.horizontalAdvance(numbers) + 8 <= room ? numbers
+                                                                           : QString();
+    m_markCounts->setText(shown);
+    m_markCounts->setToolTip(whole);
+    m_markCounts->setVisible(!shown.isEmpty() && m_nextMark->isVisible());
+    const int countsWidth = std::min(room, metrics.horizontalAdvance(whole) + 24);
+    m_markCounts->setGeometry(buttonLeft - kSelectorGap - countsWidth, m_nextMark->y(), countsWidth,
+                              m_nextMark->height());
 }

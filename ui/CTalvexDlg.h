@@ -139,6 +139,7 @@ private:
     void ConnectTableAndDownload();
     void PlaceControls();
     void ShowMarkCounts();
+    void FitMarkCounts();
     // The column widths the user left in the layout in force are kept in the settings, and given back when the
     // layout is entered again.
     void SaveColumnWidths();
@@ -214,6 +215,8 @@ private:
     QLabel* m_progressLabel = nullptr;
     QLabel* m_markCounts = nullptr;
     QToolButton* m_nextMark = nullptr;
+    QString m_markCountsText;
+    QString m_markCountsNumbers;
     CMFCListCtrlEx* m_gridView = nullptr;
     CLayoutManager m_layout;
 

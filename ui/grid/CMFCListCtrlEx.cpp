@@ -402,8 +402,9 @@ void CMFCListCtrlEx::ApplyColumnWidths(int first, int last)
     m_fittedDigits = 0;
     for (int column = first; column <= last; ++column) {
         const QVariant width = model()->headerData(column, Qt::Horizontal, CGridModel::ColumnWidthRole);
+        // A column starts wide enough for its title in the language in force.
         if (width.isValid())
-            setColumnWidth(column, width.toInt());
+            setColumnWidth(column, std::max(width.toInt(), horizontalHeader()->sectionSizeHint(column)));
     }
     FitRowNumberColumn();
 }

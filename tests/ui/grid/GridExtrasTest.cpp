@@ -344,25 +344,25 @@ TEST(GridToolTips, ShowTheFirst79CharactersOfTheCell)
     QToolTip::hideText();
 }
 
-TEST(GridHeader, ATitleTooWideForItsColumnIsCutWithAnEllipsisAndShownWholeAsItsTooltip)
+TEST(GridHeader, AColumnStartsWideEnoughForItsTitleAndANarrowedOneEndsInAnEllipsis)
 {
     SExtrasFixture fixture;
     const QString title = QStringLiteral("Expiration(Days)");
-    fixture.grid.InsertColumn(kColumns, title, 40);
+    fixture.grid.InsertColumn(1, title, 40);
     QHeaderView* header = fixture.view.horizontalHeader();
-    EXPECT_EQ(header->sectionSize(kColumns), 40); // the width stays what the table asks for
     auto* gridHeader = qobject_cast<CGridHeader*>(header);
     ASSERT_NE(gridHeader, nullptr);
-    const QString shown = gridHeader->ShownTitle(kColumns);
+    // The table asked for 40 pixels; the title in the language in force needs more.
+    EXPECT_GT(header->sectionSize(1), 40);
+    EXPECT_EQ(gridHeader->ShownTitle(1), title);
+
+    // Narrowed by the user: the title is cut with an ellipsis, and shown whole as the tooltip.
+    header->resizeSection(1, 40);
+    const QString shown = gridHeader->ShownTitle(1);
     EXPECT_TRUE(shown.endsWith(QChar(0x2026))) << shown.toStdString();
     EXPECT_TRUE(title.startsWith(shown.chopped(1))) << shown.toStdString();
     EXPECT_EQ(gridHeader->ShownTitle(0), QStringLiteral("c0")); // a title that fits is left whole
-    header->resizeSection(kColumns, 300);
-    EXPECT_EQ(gridHeader->ShownTitle(kColumns), title);
-    header->resizeSection(kColumns, 40);
-
-    fixture.view.scrollTo(fixture.grid.index(0, kColumns));
-    const QPoint point(header->sectionViewportPosition(kColumns) + 20, header->height() / 2);
+    const QPoint point(header->sectionViewportPosition(1) + 20, header->height() / 2);
     QHelpEvent help(QEvent::ToolTip, point, header->viewport()->mapToGlobal(point));
     QApplication::sendEvent(header->viewport(), &help);
     EXPECT_TRUE(QToolTip::isVisible());
