@@ -38,6 +38,7 @@ constexpr SSettingKey kKeys[] = {
     {ESetting::WidthsCounting, "WIDTHS1", 0, 0, 0},
     {ESetting::WidthsCountingLimits, "WIDTHS2", 0, 0, 0},
     {ESetting::WindowGeometry, "GEOMETRY", 0, 0, 0},
+    {ESetting::RecentFiles, "RECENT", 0, 0, 0},
 };
 
 const SSettingKey& Entry(ESetting key)

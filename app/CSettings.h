@@ -24,6 +24,7 @@ enum class ESetting
     WidthsCounting,
     WidthsCountingLimits,
     WindowGeometry, // text: the window's size and place when it was last closed
+    RecentFiles,    // text: the files last imported or exported, the latest first, a line each
 };
 
 class CSettings

@@ -9,6 +9,7 @@ namespace {
 
 const QString kDemo = QStringLiteral("demo");
 const QString kSerialDevice = QStringLiteral("serial-device");
+const QString kKeptTable = QStringLiteral("kept-table");
 
 } // namespace
 
@@ -21,6 +22,11 @@ void DeclareStartOptions(QCommandLineParser& parser)
         kSerialDevice,
         QStringLiteral("Offer this device, or a tcp://HOST:PORT device server, in the port selector too (repeatable)."),
         QStringLiteral("path")));
+    // Only the program passes it to itself.
+    QCommandLineOption keptTable(kKeptTable, QStringLiteral("The table a restart carries over."),
+                                 QStringLiteral("file"));
+    keptTable.setFlags(QCommandLineOption::HiddenFromHelp);
+    parser.addOption(keptTable);
     parser.addPositionalArgument(QStringLiteral("file"),
                                  QStringLiteral("A table to import at start (.csv, .xls, .xlsx)."),
                                  QStringLiteral("[file]"));
@@ -31,6 +37,7 @@ SStartOptions ReadStartOptions(const QCommandLineParser& parser)
     SStartOptions options;
     options.demo = parser.isSet(kDemo);
     options.serialDevices = parser.values(kSerialDevice);
+    options.keptTable = parser.value(kKeptTable);
     if (!parser.positionalArguments().isEmpty())
         options.fileToImport = parser.positionalArguments().constFirst();
     return options;
@@ -45,6 +52,11 @@ QStringList RestartArguments(const SStartOptions& options)
     for (const QString& device : options.serialDevices)
         arguments << QStringLiteral("--%1=%2").arg(kSerialDevice, device);
     return arguments;
+}
+
+QString KeptTableArgument(const QString& keptFile)
+{
+    return QStringLiteral("--%1=%2").arg(kKeptTable, keptFile);
 }
 
 QString MissingDisplayReason(const QStringList& arguments, const QStringList& environment)

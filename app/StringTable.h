@@ -239,6 +239,16 @@ constexpr unsigned FindPlaceholder = 367;
 constexpr unsigned FindNoMatch = 368;
 constexpr unsigned NextMark = 369;
 constexpr unsigned MarkCounts = 370;
+// The table kept between runs, closing and Export's confirmation.
+constexpr unsigned RestoreQuestion = 380;
+constexpr unsigned RestartKeepsTable = 381;
+constexpr unsigned CloseNotExported = 382;
+constexpr unsigned CloseAllInScale = 383;
+constexpr unsigned ExportAnswer = 384;
+constexpr unsigned CloseWithoutExporting = 385;
+constexpr unsigned ExportWritten = 386;
+constexpr unsigned KeptTableUnwritable = 387;
+constexpr unsigned KeptTableUnreadable = 388;
 } // namespace StringId
 
 // The text of a string ID in the given language (an LCID): the table of that exact language,

@@ -105,6 +105,21 @@ CTransferStates::SLine CTransferStates::LineOf(const SDownloadRequest& request) 
             m_table.LimitMode()};
 }
 
+bool CTransferStates::AllAcknowledged() const
+{
+    if (m_checks.RowCount() != m_grid.RowCount())
+        return false;
+    bool anyAcknowledged = false;
+    for (int row = 0; row < m_grid.RowCount(); ++row) {
+        if (m_checks.Check(row).outcome == EPluRecordOutcome::Skipped)
+            continue;
+        if (State(row) != ETransferState::Acknowledged)
+            return false;
+        anyAcknowledged = true;
+    }
+    return anyAcknowledged;
+}
+
 void CTransferStates::Clear()
 {
     m_failedRowId = 0;

@@ -42,6 +42,9 @@ public:
     int ResumeRowFor(const SDownloadRequest& next) const;
     // The port the last download failed on, as the question names it.
     const QString& FailedPort() const { return m_failedLine.device; }
+    // Every row a download would send is acknowledged and unchanged since, and there is at least one: the scale
+    // holds the whole table.
+    bool AllAcknowledged() const;
     void Clear();
 
     // IRowMarks

@@ -16,7 +16,12 @@ QString ImportFileFilter()
 
 QString ExportFileFilter()
 {
-    return QStringLiteral("Excel Files (*.xls *.xlsx *.XLS *.XLSX)");
+    return QStringLiteral("Excel 97-2003 Files (*.xls *.XLS);;Excel Files (*.xlsx *.XLSX)");
+}
+
+EWorkbookFormat ExportFilterFormat(const QString& filter)
+{
+    return filter.contains(QLatin1String("*.xlsx")) ? EWorkbookFormat::Xlsx : EWorkbookFormat::Xls;
 }
 
 void ApplyImportResult(CPluTable& table, SImportResult result)
@@ -28,7 +33,7 @@ void ApplyImportResult(CPluTable& table, SImportResult result)
     table.SetUnexportedChanges(0);
 }
 
-bool RunImportCommand(CPluTable& table, IFileDialogs& dialogs, IPrompt& prompt)
+bool RunImportCommand(CPluTable& table, IFileDialogs& dialogs, IPrompt& prompt, QString* importedPath)
 {
     if (!table.ConfirmDiscard(StringId::NotExportedImport))
         return false;
@@ -41,19 +46,25 @@ bool RunImportCommand(CPluTable& table, IFileDialogs& dialogs, IPrompt& prompt)
         return false;
     }
     ApplyImportResult(table, std::move(result));
+    if (importedPath)
+        *importedPath = path;
     return true;
 }
 
-bool RunExportCommand(CPluTable& table, IFileDialogs& dialogs, IPrompt& prompt)
+bool RunExportCommand(CPluTable& table, IFileDialogs& dialogs, IPrompt& prompt, QString* writtenPath)
 {
-    const QString path = dialogs.GetSaveFileName(ExportFileFilter());
+    QString filter;
+    const QString path = dialogs.GetSaveFileName(ExportFileFilter(), &filter);
     if (path.isEmpty())
         return false;
-    const SExportResult result = ExportTable(table, ExportTargetFor(path));
+    const SExportTarget target = ExportTargetFor(path, ExportFilterFormat(filter));
+    const SExportResult result = ExportTable(table, target);
     if (!result.ok) {
         prompt.ShowMessage(ApplicationCaption(), result.error, IPrompt::EIcon::Warning);
         return false;
     }
     table.SetUnexportedChanges(0);
+    if (writtenPath)
+        *writtenPath = target.path;
     return true;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "exchange/PluImport.h"
+#include "exchange/Workbook.h"
 
 #include <QString>
 
@@ -8,9 +9,11 @@ class CPluTable;
 class IFileDialogs;
 class IPrompt;
 
-// The filters of the Import and Export dialogs.
+// The filters of the Import and Export dialogs; Export's are one for each format it writes, ";;" between them.
 QString ImportFileFilter();
 QString ExportFileFilter();
+// The format of one of Export's filters: .xlsx for the filter that names it, .xls otherwise.
+EWorkbookFormat ExportFilterFormat(const QString& filter);
 
 // Replaces the table's rows with the rows read from a file: switches the limits setting first when
 // the file asks for the other one, then puts in the rows and appends the entry row. UnexportedChanges
@@ -19,9 +22,10 @@ void ApplyImportResult(CPluTable& table, SImportResult result);
 
 // The Import command: asks first when there are unexported changes, shows the open-file dialog, reads
 // the file whole and replaces the rows only when it could be read; otherwise shows why and leaves the
-// table as it was. True when the rows were replaced.
-bool RunImportCommand(CPluTable& table, IFileDialogs& dialogs, IPrompt& prompt);
+// table as it was. True when the rows were replaced; importedPath then names the file.
+bool RunImportCommand(CPluTable& table, IFileDialogs& dialogs, IPrompt& prompt, QString* importedPath = nullptr);
 
 // The Export command: shows the save-file dialog, writes the table, and clears UnexportedChanges when
-// the file was written; otherwise shows why and leaves the flag set. True when the file was written.
-bool RunExportCommand(CPluTable& table, IFileDialogs& dialogs, IPrompt& prompt);
+// the file was written; otherwise shows why and leaves the flag set. True when the file was written; writtenPath
+// then names it.
+bool RunExportCommand(CPluTable& table, IFileDialogs& dialogs, IPrompt& prompt, QString* writtenPath = nullptr);

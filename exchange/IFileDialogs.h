@@ -11,6 +11,7 @@ public:
 
     // An open-file dialog with the filter ("Name (*.a *.b)"); the chosen path, empty when cancelled.
     virtual QString GetOpenFileName(const QString& filter) = 0;
-    // A save-file dialog with the filter; the path as typed or chosen, empty when cancelled.
-    virtual QString GetSaveFileName(const QString& filter) = 0;
+    // A save-file dialog with the filters (";;" between them); the path as typed or chosen, empty when cancelled,
+    // and the filter in force when it closed.
+    virtual QString GetSaveFileName(const QString& filters, QString* chosenFilter) = 0;
 };

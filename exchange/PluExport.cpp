@@ -59,7 +59,7 @@ bool WriteWorkbook(const CPluTable& table, const QString& path, EWorkbookFormat 
 
 } // namespace
 
-SExportTarget ExportTargetFor(const QString& chosenPath)
+SExportTarget ExportTargetFor(const QString& chosenPath, EWorkbookFormat chosenFormat)
 {
     SExportTarget target;
     if (AsciiUpperEnding(chosenPath, 5) == QLatin1String(".XLSX")) {
@@ -68,9 +68,11 @@ SExportTarget ExportTargetFor(const QString& chosenPath)
         return target;
     }
     target.path = chosenPath;
-    if (AsciiUpperEnding(chosenPath, 4) != QLatin1String(".XLS"))
-        target.path += QLatin1String(".xls");
     target.format = EWorkbookFormat::Xls;
+    if (AsciiUpperEnding(chosenPath, 4) == QLatin1String(".XLS"))
+        return target;
+    target.format = chosenFormat;
+    target.path += chosenFormat == EWorkbookFormat::Xlsx ? QLatin1String(".xlsx") : QLatin1String(".xls");
     return target;
 }
 

@@ -11,14 +11,15 @@
 class CPluTable;
 
 // Where Export writes: a path ending in ".XLSX" (ASCII letters folded) as .xlsx; one ending in ".XLS"
-// as .xls; any other path gets ".xls" appended (table -> table.xls, table.csv -> table.csv.xls).
+// as .xls; any other path gets the extension of the format the save dialog's filter chose appended, ".xls" when
+// none was chosen (table -> table.xls, table.csv -> table.csv.xls; with the .xlsx filter table -> table.xlsx).
 struct SExportTarget
 {
     QString path;
     EWorkbookFormat format = EWorkbookFormat::Xls;
 };
 
-SExportTarget ExportTargetFor(const QString& chosenPath);
+SExportTarget ExportTargetFor(const QString& chosenPath, EWorkbookFormat chosenFormat = EWorkbookFormat::Xls);
 
 // The texts a file holds for the rows of the table, in file order: the exported columns, a check mark
 // as "1" or "0" (nothing in a row that holds nothing else, such as the entry row). The header row is

@@ -32,6 +32,19 @@ const SEditCtrl& SetMarkRecord()
 
 } // namespace
 
+int FilledRows(const std::vector<SPluRow>& rows)
+{
+    return int(std::count_if(rows.begin(), rows.end(), [](const SPluRow& row) {
+        if (row.checked)
+            return true;
+        for (int column = 0; column < row.cells.size(); ++column) {
+            if (!row.cells.View(column).isEmpty())
+                return true;
+        }
+        return false;
+    }));
+}
+
 void CPluRows::Insert(int index, std::vector<SPluRow> rows)
 {
     for (SPluRow& row : rows) {

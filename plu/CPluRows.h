@@ -26,6 +26,9 @@ struct SPluRow
     }
 };
 
+// How many of the rows hold a text or a mark: what the user would call the table's rows.
+int FilledRows(const std::vector<SPluRow>& rows);
+
 // The PLU table's rows, as the grid model shows them: the entry flag decides the background, the mark
 // is the check column's state and text, and every other cell has its column's editor. A row holds no
 // editor records, so a long table costs its texts and a few bytes a row; the rare cell that is given

@@ -106,6 +106,29 @@ void CPluTable::ReplaceRows(std::vector<SPluRow> rows)
     AppendNewRow();
 }
 
+void CPluTable::RestoreRows(EPluMode mode, ELimitMode limits, std::vector<SPluRow> rows, bool unexported)
+{
+    m_pluMode = mode;
+    m_limitMode = limits;
+    m_settings.WriteInt(ESetting::PluMode, PluLayout::SettingOf(m_pluMode));
+    m_settings.WriteInt(ESetting::LimMode, PluLayout::SettingOf(m_limitMode));
+    RebuildTable();
+    if (!rows.empty()) {
+        m_grid.ClearRows();
+        for (std::size_t row = 0; row < rows.size(); ++row)
+            rows[row].number = int(row) + 1;
+        const int count = int(rows.size());
+        m_grid.InsertStoredRows(0, count, [this, &rows] { m_rows.Insert(0, std::move(rows)); });
+    }
+    m_unexportedChanges = unexported ? 1 : 0;
+    Q_EMIT modeChanged(m_pluMode, m_limitMode);
+}
+
+int CPluTable::FilledRowCount() const
+{
+    return FilledRows(m_rows.All());
+}
+
 QVector<QString> CPluTable::RowTexts(int row) const
 {
     QVector<QString> texts(int(Columns().size()));

@@ -54,6 +54,8 @@ public:
 
     // The rows, entry row included, and their texts by column (Sr.No. as the row's number).
     int RowCount() const { return m_rows.Count(); }
+    // The rows that hold a text or a mark: the rows a file or a kept table carries for the user.
+    int FilledRowCount() const;
     QVector<QString> RowTexts(int row) const;
     QString CellText(int row, int column) const;
     // The text the cell holds, without a copy: valid until the row changes. Sr.No. holds none (CellText
@@ -67,6 +69,9 @@ public:
     // appends the entry row. Sr.No. follows the rows' positions; every data cell gets the layout's
     // editor.
     void ReplaceRows(std::vector<SPluRow> rows);
+    // Enters the layout (storing it as SetPluMode does, without a question) and puts in the rows as they are, entry
+    // rows and marks included, with the flag of unexported changes: a table kept on disk comes back as it was.
+    void RestoreRows(EPluMode mode, ELimitMode limits, std::vector<SPluRow> rows, bool unexported);
     // The empty entry row at the end, when there is one, is removed (a table written to a file
     // by the command line does not carry it).
     void RemoveEntryRow();

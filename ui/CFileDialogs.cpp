@@ -11,9 +11,9 @@ QString CFileDialogs::GetOpenFileName(const QString& filter)
     return path;
 }
 
-QString CFileDialogs::GetSaveFileName(const QString& filter)
+QString CFileDialogs::GetSaveFileName(const QString& filters, QString* chosenFilter)
 {
-    const QString path = QFileDialog::getSaveFileName(m_parent, QString(), m_lastFolder, filter);
+    const QString path = QFileDialog::getSaveFileName(m_parent, QString(), m_lastFolder, filters, chosenFilter);
     if (!path.isEmpty())
         m_lastFolder = QFileInfo(path).absolutePath();
     return path;

@@ -14,7 +14,7 @@ public:
     }
 
     QString GetOpenFileName(const QString& filter) override;
-    QString GetSaveFileName(const QString& filter) override;
+    QString GetSaveFileName(const QString& filters, QString* chosenFilter) override;
 
 private:
     QWidget* m_parent;

@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTimer>
 #include <QTranslator>
 
@@ -59,6 +60,8 @@ int CTalvexApp::Run(int& argc, char** argv, const DemoPortStarter& startDemoPort
 
     SWindowOptions windowOptions;
     windowOptions.serialDevices = options.serialDevices;
+    windowOptions.keptTableFolder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    windowOptions.handedOverTable = options.keptTable;
     QString demoError;
     if (options.demo && startDemoPort)
         windowOptions.providedPort = startDemoPort(&demoError);
@@ -74,9 +77,12 @@ int CTalvexApp::Run(int& argc, char** argv, const DemoPortStarter& startDemoPort
         prompt.ShowMessage(ApplicationCaption(), MessageString(StringId::DemoScaleFailed).arg(demoError),
                            IPrompt::EIcon::Warning);
     }
-    if (!options.fileToImport.isEmpty()) {
-        // After the window is on screen, so that a message about the file has a window to stand on.
-        QTimer::singleShot(0, &window, [&window, &options] { window.ImportFile(options.fileToImport); });
-    }
+    // After the window is on screen, so that a question or a message has a window to stand on. A file given on
+    // the command line comes after the question about the kept table, and is imported as Import does.
+    QTimer::singleShot(0, &window, [&window, &options] {
+        window.OfferKeptTable();
+        if (!options.fileToImport.isEmpty())
+            window.ImportFile(options.fileToImport);
+    });
     return QApplication::exec();
 }

@@ -8,6 +8,8 @@
 #include "app/Language.h"
 #include "app/LanguageCommands.h"
 #include "app/MenuText.h"
+#include "app/RecentFiles.h"
+#include "app/StartOptions.h"
 #include "app/StringTable.h"
 #include "app/TextNumbers.h"
 #include "download/DownloadLabels.h"
@@ -33,8 +35,11 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDate>
+#include <QDir>
 #include <QFontMetrics>
 #include <QLabel>
+#include <QLocale>
 #include <QMenu>
 #include <QMetaObject>
 #include <QShortcut>
@@ -74,6 +79,7 @@ CTalvexDlg::CTalvexDlg(CSettings& settings, IPrompt& prompt, IRelauncher& relaun
     , m_restartArguments(std::move(restartArguments))
     , m_table(m_grid, settings, prompt)
     , m_download(m_table, m_line, prompt)
+    , m_keeper(m_table, options.keptTableFolder, options.handedOverTable)
 {
     setWindowIcon(ProgramIcon());
     m_ownFileDialogs = std::make_unique<CFileDialogs>(this);
@@ -102,6 +108,9 @@ CTalvexDlg::CTalvexDlg(CSettings& settings, IPrompt& prompt, IRelauncher& relaun
     const QByteArray geometry = QByteArray::fromBase64(m_settings.ReadString(ESetting::WindowGeometry).toLatin1());
     if (!geometry.isEmpty())
         restoreGeometry(geometry);
+
+    connect(&m_keeper, &CTableKeeper::writeFailed, this, &CTalvexDlg::KeptTableFailed);
+    FillRecentFilesMenu();
 
     auto* help = new QShortcut(QKeySequence(Qt::Key_F1), this);
     connect(help, &QShortcut::activated, this, [this] { OnCommand(CommandId::About); });
@@ -450,6 +459,24 @@ bool CTalvexDlg::OnCommand(int commandId)
     }
     // A command started from the keyboard finds a cell editor open: its text counts first.
     m_gridView->EndEdit();
+    if (commandId >= CommandId::RecentFileFirst && commandId <= CommandId::RecentFileLast) {
+        const QString path = RecentFiles::Read(m_settings).value(commandId - CommandId::RecentFileFirst);
+        if (!path.isEmpty()) {
+            SaveColumnWidths(); // an import may switch the limits
+            m_undo.Run([this, &path] { ImportFile(path); });
+        }
+        return true;
+    }
+    // The table as it stands is kept before a command that replaces the rows or sends them.
+    switch (commandId) {
+    case CommandId::Import:
+    case CommandId::Download:
+    case CommandId::New:
+    case CommandId::Pricing:
+    case CommandId::Counting:
+    case CommandId::Lim: m_keeper.WriteNow(); break;
+    default: break;
+    }
     switch (commandId) {
     case CommandId::Import:
         SaveColumnWidths(); // an import may switch the limits
@@ -494,23 +521,91 @@ void CTalvexDlg::SetFileOpener(IFileOpener* opener)
 
 void CTalvexDlg::OnImport()
 {
-    RunImportCommand(m_table, *m_fileDialogs, m_prompt);
+    QString path;
+    if (RunImportCommand(m_table, *m_fileDialogs, m_prompt, &path))
+        FileUsed(path);
 }
 
-void CTalvexDlg::OnExport()
+bool CTalvexDlg::OnExport()
 {
-    RunExportCommand(m_table, *m_fileDialogs, m_prompt);
+    QString path;
+    if (!RunExportCommand(m_table, *m_fileDialogs, m_prompt, &path))
+        return false;
+    FileUsed(path);
+    m_keeper.WriteNow(); // the flag of unexported changes is off now
+    const QString written = MessageString(StringId::ExportWritten).arg(MessageNumber(m_table.FilledRowCount()));
+    const QFontMetrics metrics = m_progressLabel->fontMetrics();
+    const int room = m_progressLabel->width() - metrics.horizontalAdvance(written.arg(QString()));
+    m_progressLabel->setText(written.arg(metrics.elidedText(path, Qt::ElideMiddle, std::max(room, 0))));
+    m_progressLabel->setToolTip(written.arg(path));
+    return true;
+}
+
+void CTalvexDlg::OfferKeptTable()
+{
+    if (!m_keeper.LeftBehindFault().isEmpty())
+        m_prompt.ShowMessage(ApplicationCaption(),
+                             MessageString(StringId::KeptTableUnreadable).arg(m_keeper.LeftBehindFault()),
+                             IPrompt::EIcon::Warning);
+    if (!m_keeper.LeftBehind())
+        return;
+    const SKeptTable& kept = *m_keeper.LeftBehind();
+    if (!m_keeper.IsHandedOver()) {
+        const QLocale locale = Language::MessageLocale();
+        const QString when = kept.savedAt.date() == QDate::currentDate()
+                                 ? locale.toString(kept.savedAt.time(), QLocale::ShortFormat)
+                                 : locale.toString(kept.savedAt, QLocale::ShortFormat);
+        const QString question =
+            MessageString(StringId::RestoreQuestion).arg(when, MessageNumber(FilledRows(kept.rows)));
+        if (!m_prompt.AskOkCancel(ApplicationCaption(), question, IPrompt::EIcon::Information)) {
+            m_keeper.Decline();
+            return;
+        }
+    }
+    m_keeper.Restore(kept);
+    m_undo.Clear();
+}
+
+void CTalvexDlg::KeptTableFailed(const QString& path, const QString& reason)
+{
+    m_prompt.ShowMessage(ApplicationCaption(), MessageString(StringId::KeptTableUnwritable).arg(path, reason),
+                         IPrompt::EIcon::Warning);
 }
 
 bool CTalvexDlg::ImportFile(const QString& path)
 {
+    if (!m_table.ConfirmDiscard(StringId::NotExportedImport))
+        return false;
+    m_keeper.WriteNow();
     SImportResult result = ReadImportFile(path, m_table.PluMode(), m_table.LimitMode());
     if (!result.ok) {
         m_prompt.ShowMessage(ApplicationCaption(), result.error, IPrompt::EIcon::Warning);
         return false;
     }
     ApplyImportResult(m_table, std::move(result));
+    FileUsed(path);
     return true;
+}
+
+void CTalvexDlg::FileUsed(const QString& path)
+{
+    m_keeper.SetSourceFile(path);
+    RecentFiles::Remember(m_settings, path);
+    FillRecentFilesMenu();
+}
+
+void CTalvexDlg::FillRecentFilesMenu()
+{
+    const QStringList files = RecentFiles::Read(m_settings);
+    if (files.isEmpty())
+        return;
+    QMenu menu;
+    for (int i = 0; i < files.size(); ++i) {
+        QString text = QDir::toNativeSeparators(files.at(i));
+        AddCommandItem(menu, text.replace(QLatin1Char('&'), QLatin1String("&&")), CommandId::RecentFileFirst + i);
+    }
+    // Held down, the Import button opens its menu; a click still imports.
+    m_toolBar->SetDropDownMenu(0, menu);
 }
 
 void CTalvexDlg::OnDownload()
@@ -601,24 +696,57 @@ void CTalvexDlg::ShowFailedRow(int row)
     m_gridView->scrollTo(m_grid.index(row, 0));
 }
 
-bool CTalvexDlg::ConfirmQuit()
+bool CTalvexDlg::ConfirmClose()
 {
     if (UnexportedChanges() != 1)
         return true;
     m_prompt.Beep(1000, 100);
-    return m_prompt.AskOkCancel(QString(), LoadString(StringId::NotExportedQuit), IPrompt::EIcon::Warning);
+    // Rows the scale holds are not lost with the window, but a file of them is still the user's to make.
+    const unsigned question =
+        m_transferStates.AllAcknowledged() ? StringId::CloseAllInScale : StringId::CloseNotExported;
+    const QStringList answers{LoadString(StringId::ExportAnswer), LoadString(StringId::CloseWithoutExporting)};
+    switch (m_prompt.AskChoice(ApplicationCaption(), MessageString(question), answers, IPrompt::EIcon::Warning)) {
+    case 0: return OnExport();
+    case 1: return true;
+    default: return false;
+    }
 }
 
 void CTalvexDlg::OnLanguageCommand(int lcid)
 {
-    // Asked before anything is written: Cancel leaves the stored language as it was.
-    if (!ConfirmQuit())
-        return;
+    // Asked before anything is written: Cancel leaves the stored language as it was. A table that cannot be kept
+    // would be lost with the window, and the question says so.
+    if (UnexportedChanges() == 1) {
+        m_prompt.Beep(1000, 100);
+        const QString question =
+            m_keeper.IsKeeping() ? MessageString(StringId::RestartKeepsTable) : LoadString(StringId::NotExportedQuit);
+        if (!m_prompt.AskOkCancel(ApplicationCaption(), question, IPrompt::EIcon::Warning))
+            return;
+    }
     m_settings.WriteInt(ESetting::Language, lcid);
     m_settings.Sync();
     m_restartPending = 1;
     // Posted, as the window's close box would: the command returns before the window closes.
     QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
+}
+
+bool CTalvexDlg::Restart()
+{
+    QStringList arguments = m_restartArguments;
+    if (m_keeper.IsKeeping()) {
+        // Without the table on disk the new process would open empty: stay, and the user keeps it here.
+        if (!m_keeper.WriteNow())
+            return false;
+        arguments << KeptTableArgument(m_keeper.FilePath());
+    }
+    if (!m_relauncher.Relaunch(QCoreApplication::applicationFilePath(), arguments)) {
+        // Vanishing without a new window would leave the user with nothing; say so and stay.
+        m_prompt.ShowMessage(ApplicationCaption(), LoadString(StringId::RestartFailed), IPrompt::EIcon::Warning);
+        return false;
+    }
+    // The file is the new process's now.
+    m_keeper.Release();
+    return true;
 }
 
 void CTalvexDlg::OnTransferSettings()
@@ -658,15 +786,21 @@ void CTalvexDlg::closeEvent(QCloseEvent* event)
     if (m_restartPending == 1) {
         // The language command has asked already.
         m_restartPending = 0;
-        if (!m_relauncher.Relaunch(QCoreApplication::applicationFilePath(), m_restartArguments)) {
-            // Vanishing without a new window would leave the user with nothing; say so and stay.
-            m_prompt.ShowMessage(ApplicationCaption(), LoadString(StringId::RestartFailed), IPrompt::EIcon::Warning);
+        if (!Restart()) {
             event->ignore();
             return;
         }
-    } else if (!ConfirmQuit()) {
-        event->ignore();
-        return;
+    } else {
+        if (!ConfirmClose()) {
+            event->ignore();
+            return;
+        }
+        // A table with unexported changes stays on disk, to be offered at the next start.
+        if (UnexportedChanges() == 1 && !m_transferStates.AllAcknowledged())
+            m_keeper.WriteNow();
+        else
+            m_keeper.Remove();
+        m_keeper.Release();
     }
     event->accept();
 }

@@ -7,6 +7,7 @@
 #include "download/CTransferStates.h"
 #include "grid/CGridModel.h"
 #include "plu/CPluTable.h"
+#include "plu/CTableKeeper.h"
 #include "serial/CComPort.h"
 #include "serial/PortDiscovery.h"
 #include "serial/PortOpenFailure.h"
@@ -48,6 +49,10 @@ struct SWindowOptions
     std::optional<SProvidedPort> providedPort;
     // Reads the machine's ports with the extra devices after them; empty: the system's list. Tests give their own.
     std::function<PortDiscovery::PortList(const QStringList& extraDevices)> discoverPorts;
+    // Where the window keeps its working table between runs; empty: it keeps none.
+    QString keptTableFolder;
+    // The kept table a restart hands over (restored without a question).
+    QString handedOverTable;
 };
 
 // The program's only window: the toolbar on top, the port, baud and encoding selectors with the
@@ -68,7 +73,11 @@ public:
     void SetFileDialogs(IFileDialogs* dialogs);
     // What opens the transfer log; the desktop unless a test sets another.
     void SetFileOpener(IFileOpener* opener);
-    // Imports a file given on the command line, as Import does after its dialog.
+    // Start-up: restores the table a restart handed over, or offers the one a window left behind when it did not
+    // close normally (a crash, a kill, a power cut).
+    void OfferKeptTable();
+    // Imports a file given on the command line, as Import does after its dialog (asking first when a restored
+    // table holds unexported changes).
     bool ImportFile(const QString& path);
 
     // Runs a numeric command as the toolbar and its menus send it; false when the ID is not handled.
@@ -110,6 +119,7 @@ public:
     CGridModel& Grid() { return m_grid; }
     CPluTable& Table() { return m_table; }
     QUndoStack& UndoStack() { return m_undo.Stack(); }
+    CTableKeeper& Keeper() { return m_keeper; }
     const CRowChecks& RowChecks() const { return m_rowChecks; }
     const CTransferStates& TransferStates() const { return m_transferStates; }
     const CTransferLog& TransferLog() const { return m_transferLog; }
@@ -135,9 +145,11 @@ private:
     void SaveColumnWidths();
     void RestoreColumnWidths();
 
-    // Asks string 130 when there are unexported changes; true when the window may go.
-    bool ConfirmQuit();
+    // With unexported changes: Export..., Close without exporting or Cancel; true when the window may go.
+    bool ConfirmClose();
     void OnLanguageCommand(int lcid);
+    // The language restart: keeps the table and hands it to the new process; false when the window stays.
+    bool Restart();
     void ShowAbout();
 
     // Undo, redo, insert and delete rows: window shortcuts and the grid's context menu.
@@ -147,7 +159,13 @@ private:
     // An empty entry row at the current row's place (at the end without a current row).
     void InsertRowHere();
     void OnImport();
-    void OnExport();
+    // True when the table was written to a file.
+    bool OnExport();
+    void KeptTableFailed(const QString& path, const QString& reason);
+    // A file was imported or exported: the table's source and the first of the recent files.
+    void FileUsed(const QString& path);
+    // The Import button's menu: the recent files, each with its command.
+    void FillRecentFilesMenu();
     void OnDownload();
     // Fills in where the download starts (asking after a failure), how it retries and waits, and the port's name;
     // false when the user cancelled.
@@ -177,6 +195,7 @@ private:
     Portwire::CComPort m_port;
     CComPortLine m_line{m_port};
     CDownloadSession m_download;
+    CTableKeeper m_keeper;
     CTransferLog m_transferLog;
     std::optional<SProvidedPort> m_providedPort;
     QStringList m_serialDevices;

@@ -22,5 +22,8 @@ constexpr int Counting = 20021;
 constexpr int Lim = 20022;
 constexpr int TransferSettings = 20023;
 constexpr int TransferLog = 20024;
+// The Import button's recent files, the latest first.
+constexpr int RecentFileFirst = 20030;
+constexpr int RecentFileLast = 20039;
 constexpr int About = 16;
 } // namespace CommandId

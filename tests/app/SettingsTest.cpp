@@ -1,7 +1,9 @@
+#include "app/RecentFiles.h"
 #include "support/TempSettings.h"
 
 #include "download/LineChoices.h"
 
+#include <QDir>
 #include <QFile>
 
 #include <gtest/gtest.h>
@@ -155,6 +157,46 @@ TEST(Settings, UserStoreLivesUnderTheIsolatedConfigDirectory)
     const QString path = settings.FilePath();
     EXPECT_TRUE(path.startsWith(qEnvironmentVariable("XDG_CONFIG_HOME"))) << path.toStdString();
     EXPECT_TRUE(path.endsWith(QStringLiteral("/Talvex/app_tests.conf"))) << path.toStdString();
+}
+
+} // namespace
+
+namespace {
+
+TEST(RecentFiles, TheLatestComesFirstOnceAndTheListStopsAtTen)
+{
+    const QString a = QStringLiteral("/shop/a.xlsx");
+    const QString b = QStringLiteral("/shop/b.csv");
+    struct SCase
+    {
+        const char* name;
+        QStringList before;
+        QString used;
+        QStringList after;
+    };
+    QStringList ten;
+    for (int i = 0; i < 10; ++i)
+        ten << QStringLiteral("/shop/%1.xls").arg(i);
+    const SCase cases[] = {
+        {"first", {}, a, {a}},
+        {"a new one goes first", {a}, b, {b, a}},
+        {"one used again moves up, not twice", {b, a}, a, {a, b}},
+        {"the eleventh pushes the oldest out", ten, a, QStringList{a} + ten.mid(0, 9)},
+        {"a relative name is made absolute",
+         {},
+         QStringLiteral("rel.csv"),
+         {QDir::current().absoluteFilePath(QStringLiteral("rel.csv"))}},
+    };
+    for (const SCase& c : cases)
+        EXPECT_EQ(RecentFiles::With(c.before, c.used), c.after) << c.name;
+
+    CTempSettings settings;
+    for (const QString& file : ten)
+        RecentFiles::Remember(settings.Settings(), file);
+    RecentFiles::Remember(settings.Settings(), ten.at(3));
+    EXPECT_EQ(RecentFiles::Read(settings.Settings()).size(), 10);
+    EXPECT_EQ(RecentFiles::Read(settings.Settings()).first(), ten.at(3));
+    EXPECT_EQ(RecentFiles::Read(settings.Settings()).at(1), ten.at(9));
 }
 
 } // namespace

@@ -33,7 +33,7 @@ public:
         filter = f;
         return openAnswer;
     }
-    QString GetSaveFileName(const QString& f) override
+    QString GetSaveFileName(const QString& f, QString*) override
     {
         ++saveCalls;
         filter = f;

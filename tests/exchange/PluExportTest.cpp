@@ -73,6 +73,23 @@ TEST(ExportTarget, PathRules)
     }
 }
 
+// The save dialog's .xlsx filter gives a name without one of the two extensions its own; a name that has one keeps
+// it, whatever the filter.
+TEST(ExportTarget, ANameWithoutExtensionTakesTheChosenFiltersOne)
+{
+    const std::tuple<const char*, const char*, EWorkbookFormat> cases[] = {
+        {"table", "table.xlsx", EWorkbookFormat::Xlsx},
+        {"table.xls", "table.xls", EWorkbookFormat::Xls},
+        {"table.XLSX", "table.XLSX", EWorkbookFormat::Xlsx},
+        {"table.csv", "table.csv.xlsx", EWorkbookFormat::Xlsx},
+    };
+    for (const auto& [chosen, path, format] : cases) {
+        const SExportTarget target = ExportTargetFor(QString::fromLatin1(chosen), EWorkbookFormat::Xlsx);
+        EXPECT_EQ(target.path, QString::fromLatin1(path)) << chosen;
+        EXPECT_EQ(target.format, format) << chosen;
+    }
+}
+
 struct SLayoutCase
 {
     const char* name;

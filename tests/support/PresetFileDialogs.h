@@ -7,8 +7,13 @@ class CPresetFileDialogs final : public IFileDialogs
 {
 public:
     QString GetOpenFileName(const QString&) override { return openPath; }
-    QString GetSaveFileName(const QString&) override { return savePath; }
+    QString GetSaveFileName(const QString&, QString* chosenFilter) override
+    {
+        *chosenFilter = saveFilter;
+        return savePath;
+    }
 
     QString openPath;
     QString savePath;
+    QString saveFilter; // the filter in force when the save dialog closed
 };

@@ -388,15 +388,15 @@ TEST(MainWindow, CloseWithUnexportedChangesAsksAndCancelKeepsTheWindow)
     CTalvexDlg& window = f.Open();
     window.SetUnexportedChanges(1);
 
-    f.prompt.AnswerNext(false);
+    f.prompt.ChooseNext(-1);
     EXPECT_FALSE(window.close());
     EXPECT_TRUE(window.isVisible());
     ASSERT_EQ(f.prompt.QuestionCount(), 1);
-    EXPECT_EQ(f.prompt.messages.back().text, LoadString(StringId::NotExportedQuit));
+    EXPECT_EQ(f.prompt.messages.back().text, LoadString(StringId::CloseNotExported));
     EXPECT_EQ(f.prompt.messages.back().icon, IPrompt::EIcon::Warning);
     EXPECT_EQ(f.prompt.beeps, 1);
 
-    f.prompt.AnswerNext(true);
+    f.prompt.ChooseNext(1); // Close without exporting
     EXPECT_TRUE(window.close());
     EXPECT_FALSE(window.isVisible());
     EXPECT_EQ(f.prompt.QuestionCount(), 2);

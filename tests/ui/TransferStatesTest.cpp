@@ -450,3 +450,25 @@ TEST(TransferStates, TheChoiceBoxAnswersWithTheButtonClicked)
 }
 
 } // namespace
+
+namespace {
+
+TEST(TransferStates, ClosingAfterEveryRowWasAcknowledgedSaysTheScaleHoldsThemAndStillOffersExport)
+{
+    STransferWindow f;
+    ASSERT_EQ(f.Download(), QStringLiteral("Success"));
+    ASSERT_TRUE(f.window->TransferStates().AllAcknowledged());
+    f.prompt.ChooseNext(-1);
+    EXPECT_FALSE(f.window->close());
+    EXPECT_EQ(f.prompt.messages.back().text, MessageString(StringId::CloseAllInScale));
+    EXPECT_EQ(f.prompt.lastAnswers.value(0), LoadString(StringId::ExportAnswer));
+
+    // A row changed since: the scale no longer holds the table as it is.
+    f.Grid().CommitEdit(1, kUnitPrice, QStringLiteral("3"));
+    EXPECT_FALSE(f.window->TransferStates().AllAcknowledged());
+    f.prompt.ChooseNext(-1);
+    EXPECT_FALSE(f.window->close());
+    EXPECT_EQ(f.prompt.messages.back().text, MessageString(StringId::CloseNotExported));
+}
+
+} // namespace

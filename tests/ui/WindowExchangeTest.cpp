@@ -5,12 +5,15 @@
 #include "support/ScriptedPrompt.h"
 #include "support/TempSettings.h"
 #include "ui/CTalvexDlg.h"
+#include "ui/CToolBarEx.h"
 #include "ui/CommandIds.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <QMenu>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 namespace {
@@ -79,9 +82,39 @@ TEST(WindowExchange, AFileThatCannotBeReadLeavesTheTable)
     EXPECT_FALSE(window.ImportFile(f.WriteFile("broken.xlsx", "PK\x03\x04 not really a workbook")));
     EXPECT_EQ(window.Grid().RowCount(), rows);
     EXPECT_EQ(window.Grid().CellText(0, 1), QStringLiteral("3"));
+    // The typed row was not exported: asked first, as Import asks.
+    EXPECT_EQ(f.prompt.QuestionCount(), 1);
     ASSERT_EQ(f.prompt.MessageCount(), 1);
-    EXPECT_TRUE(f.prompt.messages.front().text.contains(QStringLiteral("broken.xlsx")))
-        << f.prompt.messages.front().text.toStdString();
+    EXPECT_TRUE(f.prompt.messages.back().text.contains(QStringLiteral("broken.xlsx")))
+        << f.prompt.messages.back().text.toStdString();
+}
+
+TEST(WindowExchange, TheImportButtonsMenuOffersTheLastFilesAndImportsOneAgain)
+{
+    SExchangeWindow f;
+    CTalvexDlg& window = *f.window;
+    EXPECT_EQ(window.ToolBar().Button(0)->menu(), nullptr);
+    const QString first = f.WriteFile("first.csv", "PLU No.,Unit weight\n1,0.5\n");
+    f.dialogs.openPath = first;
+    ASSERT_TRUE(window.OnCommand(CommandId::Import));
+    f.dialogs.savePath = f.dir.filePath(QStringLiteral("second.xlsx"));
+    ASSERT_TRUE(window.OnCommand(CommandId::Export));
+
+    QMenu* menu = window.ToolBar().Button(0)->menu();
+    ASSERT_NE(menu, nullptr);
+    QStringList texts;
+    for (const QAction* item : menu->actions())
+        texts << item->text();
+    EXPECT_EQ(texts, QStringList({f.dir.filePath(QStringLiteral("second.xlsx")), first}));
+
+    window.Grid().CommitEdit(0, 1, QStringLiteral("7"));
+    window.SetUnexportedChanges(0);
+    EXPECT_TRUE(window.OnCommand(menu->actions().at(1)->data().toInt()));
+    EXPECT_EQ(window.Grid().CellText(0, 1), QStringLiteral("1"));
+    // A click on the button itself still opens the Import dialog.
+    f.dialogs.openPath.clear();
+    window.ToolBar().Button(0)->click();
+    EXPECT_EQ(window.Grid().CellText(0, 1), QStringLiteral("1"));
 }
 
 } // namespace
