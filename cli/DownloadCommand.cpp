@@ -228,6 +228,11 @@ int RunDownload(const QStringList& arguments)
         return kUsageError;
     }
 
+    // Declared before the downloads, so that they outlive them: a session writes its last trace and log lines
+    // while it is destroyed.
+    CCommandTable table;
+    CLineTrace trace;
+    const CTransferLog transferLog;
     const PortDiscovery::PortList discovered = PortDiscovery::DiscoverSerialPorts({});
     std::vector<std::unique_ptr<SPortDownload>> downloads;
     for (const QString& given : portsGiven) {
@@ -256,7 +261,6 @@ int RunDownload(const QStringList& arguments)
         downloads.push_back(std::move(download));
     }
 
-    CCommandTable table;
     int encoding = -1;
     if (!OpenTableFromArguments(command, parser, options, tablePath, table, &encoding))
         return kUsageError;
@@ -268,8 +272,6 @@ int RunDownload(const QStringList& arguments)
         return kUsageError;
     }
 
-    // Declared before the downloads: their lines write to it until they are closed.
-    CLineTrace trace;
     if (tracing) {
         QString error;
         // The trace serves a technician; the download goes on without it.
@@ -278,7 +280,6 @@ int RunDownload(const QStringList& arguments)
                                     .arg(parser.value(traceOption), error));
     }
 
-    const CTransferLog transferLog;
     CProgressPrinter progress(downloads);
     CStopSignals stopSignals;
     int stopSignal = 0;
