@@ -1,13 +1,13 @@
 // The talvex binary's commands that need no scale: records, convert, ports, help and the errors of each.
 
 #include "CliRunner.h"
+#include "support/SmallFileSystem.h"
 
 #include <QDir>
 #include <QFile>
 
 #include <gtest/gtest.h>
 
-#include <sys/mount.h>
 #include <sys/stat.h>
 
 namespace {
@@ -398,14 +398,9 @@ TEST(CliFiles, ConvertOntoAFullDiskKeepsTheOldFile)
     const QString table = cli.WriteFile(QStringLiteral("table.csv"), csv);
     const QString small = cli.Path(QStringLiteral("small"));
     ASSERT_TRUE(QDir().mkpath(small));
-    const QByteArray target = QFile::encodeName(small);
-    if (::mount("tmpfs", target.constData(), "tmpfs", 0, "size=64k") != 0)
+    const CSmallFileSystem fileSystem(small, 64);
+    if (!fileSystem.IsMounted())
         GTEST_SKIP() << "mounting a tmpfs is not allowed here";
-    struct SUnmount
-    {
-        QByteArray target;
-        ~SUnmount() { ::umount2(target.constData(), MNT_DETACH); }
-    } unmount{target};
     QFile filler(QDir(small).filePath(QStringLiteral("filler")));
     ASSERT_TRUE(filler.open(QIODevice::WriteOnly));
     filler.write(QByteArray(48 * 1024, 'f'));

@@ -3,6 +3,7 @@
 #include "cli/CsvTableWriter.h"
 #include "exchange/PluExport.h"
 #include "support/FailingWrites.h"
+#include "support/SmallFileSystem.h"
 
 #include <QDir>
 #include <QFile>
@@ -12,7 +13,6 @@
 
 #include <cerrno>
 #include <functional>
-#include <sys/mount.h>
 #include <sys/stat.h>
 
 namespace {
@@ -169,14 +169,9 @@ TEST_F(FileWrite, AFullFileSystemLeavesTheOldFileInEveryFormat)
 {
     const QString mountPoint = m_dir.filePath(QStringLiteral("small"));
     ASSERT_TRUE(QDir(m_dir.path()).mkdir(QStringLiteral("small")));
-    const QByteArray target = QFile::encodeName(mountPoint);
-    if (::mount("tmpfs", target.constData(), "tmpfs", 0, "size=64k") != 0)
+    const CSmallFileSystem fileSystem(mountPoint, 64);
+    if (!fileSystem.IsMounted())
         GTEST_SKIP() << "mounting a tmpfs is not allowed here";
-    struct SUnmount
-    {
-        QByteArray target;
-        ~SUnmount() { ::umount2(target.constData(), MNT_DETACH); }
-    } unmount{target};
 
     for (const SWriter& writer : kWriters) {
         const QString path = QDir(mountPoint).filePath(QString::fromLatin1(writer.file));
