@@ -249,6 +249,18 @@ constexpr unsigned CloseWithoutExporting = 385;
 constexpr unsigned ExportWritten = 386;
 constexpr unsigned KeptTableUnwritable = 387;
 constexpr unsigned KeptTableUnreadable = 388;
+// Import's columns, its update and the message after it.
+constexpr unsigned ImportRowsRead = 400;
+constexpr unsigned ImportReplaced = 401;
+constexpr unsigned ImportUpdated = 402;
+constexpr unsigned ImportRejected = 403;
+constexpr unsigned ImportRowRejected = 404;
+constexpr unsigned ImportRowWithoutPlu = 405;
+constexpr unsigned ImportByPosition = 406;
+constexpr unsigned ImportRemembered = 407;
+constexpr unsigned ImportColumnsPlaced = 408;
+constexpr unsigned ImportColumnsIgnored = 409;
+constexpr unsigned ImportColumnNumber = 410;
 } // namespace StringId
 
 // The text of a string ID in the given language (an LCID): the table of that exact language,

@@ -24,15 +24,6 @@ EWorkbookFormat ExportFilterFormat(const QString& filter)
     return filter.contains(QLatin1String("*.xlsx")) ? EWorkbookFormat::Xlsx : EWorkbookFormat::Xls;
 }
 
-void ApplyImportResult(CPluTable& table, SImportResult result)
-{
-    if (result.limitMode != table.LimitMode())
-        table.ToggleLimitMode(false);
-    table.ReplaceRows(std::move(result.rows));
-    // The rows are the file's: nothing in them waits for an export.
-    table.SetUnexportedChanges(0);
-}
-
 bool RunImportCommand(CPluTable& table, IFileDialogs& dialogs, IPrompt& prompt, QString* importedPath)
 {
     if (!table.ConfirmDiscard(StringId::NotExportedImport))

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "exchange/ImportApply.h"
 #include "exchange/PluImport.h"
 #include "exchange/Workbook.h"
 
@@ -14,11 +15,6 @@ QString ImportFileFilter();
 QString ExportFileFilter();
 // The format of one of Export's filters: .xlsx for the filter that names it, .xls otherwise.
 EWorkbookFormat ExportFilterFormat(const QString& filter);
-
-// Replaces the table's rows with the rows read from a file: switches the limits setting first when
-// the file asks for the other one, then puts in the rows and appends the entry row. UnexportedChanges
-// is left as it is.
-void ApplyImportResult(CPluTable& table, SImportResult result);
 
 // The Import command: asks first when there are unexported changes, shows the open-file dialog, reads
 // the file whole and replaces the rows only when it could be read; otherwise shows why and leaves the

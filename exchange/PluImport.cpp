@@ -103,8 +103,59 @@ QString TooLarge(const QString& path, qint64 maxBytes)
     return CannotRead(path, MessageString(StringId::ImportTooLarge).arg(DescribeByteCount(maxBytes)));
 }
 
-SImportResult ReadTextFile(const QString& path, EPluMode mode, ELimitMode limits, const SImportLimits& bounds)
+// Decides where each file column goes, from the options or the header; false when a named column is
+// not in the header.
+bool ChooseColumns(const QString& path, int columnCount, EPluMode mode, const SImportOptions& options,
+                   SImportResult& result)
 {
+    if (!options.namedColumns.empty()) {
+        QString reason;
+        const std::optional<SColumnMapping> named =
+            ColumnMapping::ResolveNamedColumns(options.namedColumns, result.header, &reason);
+        if (!named) {
+            result.error = CannotRead(path, reason);
+            return false;
+        }
+        result.mapping = *named;
+        result.columnSource = EColumnSource::Given;
+    } else if (options.columns) {
+        result.mapping = *options.columns;
+        result.columnSource = options.chosenBy;
+    } else {
+        result.mapping = ColumnMapping::ByTitles(result.header, mode);
+        result.columnSource = EColumnSource::Titles;
+    }
+    // Columns the file does not have are not read.
+    if (int(result.mapping.fields.size()) > columnCount)
+        result.mapping.fields.resize(std::size_t(std::max(columnCount, 0)));
+    const ELimitMode positionLimits = PluLayout::WantedLimitMode(mode, columnCount);
+    const SColumnMapping byPosition = ColumnMapping::ByPosition(mode, positionLimits, columnCount);
+    // Titles that stand where the table's order puts them say that the file is in that order: its other
+    // columns are read by position too, whatever their titles.
+    if (result.columnSource == EColumnSource::Titles &&
+        (result.mapping.MappedCount() < ColumnMapping::kTitlesThatDecide ||
+         ColumnMapping::Agrees(result.mapping, byPosition))) {
+        result.limitMode = positionLimits;
+        result.mapping = byPosition;
+        result.columnSource = EColumnSource::Position;
+    } else if (result.columnSource != EColumnSource::Position) {
+        result.limitMode = ColumnMapping::LimitsFor(result.mapping, mode);
+    }
+    return true;
+}
+
+// The table column of each file column, -1 for one not read.
+std::vector<int> TableColumnsOf(const SImportResult& result)
+{
+    std::vector<int> columns;
+    for (const std::optional<EPluField>& field : result.mapping.fields)
+        columns.push_back(field ? PluLayout::ColumnOf(result.pluMode, result.limitMode, *field) : -1);
+    return columns;
+}
+
+SImportResult ReadTextFile(const QString& path, EPluMode mode, ELimitMode limits, const SImportOptions& options)
+{
+    const SImportLimits& bounds = options.limits;
     CStdioFileEx file;
     if (!file.Open(path, CStdioFileEx::kModeRead | CStdioFileEx::kTypeText))
         return Failure(QStringLiteral("Open file fail\n%1:\n%2").arg(path, file.ErrorString()));
@@ -116,24 +167,29 @@ SImportResult ReadTextFile(const QString& path, EPluMode mode, ELimitMode limits
     QStringList fields;
     if (reader.ReadRecord(fields)) {
         result.columnCount = std::min(int(fields.size()), kMaxTextColumns);
-        result.limitMode = PluLayout::WantedLimitMode(mode, result.columnCount);
+        result.header = fields.mid(0, result.columnCount);
+        if (!ChooseColumns(path, result.columnCount, mode, options, result))
+            return Failure(result.error);
         // Where the comma does not separate fields, it is the decimal sign of numbers.
         const bool decimalComma = reader.Separator() != QLatin1Char(',');
         const std::vector<SPluField>& columns = PluLayout::Fields(mode, result.limitMode);
+        const std::vector<int> targets = TableColumnsOf(result);
         CRowBuilder builder(mode, result.limitMode);
-        const int used = std::min(result.columnCount, builder.TableColumns() - 1);
         while (reader.ReadRecord(fields)) {
             // The file was measured before; this holds one that grows meanwhile.
             if (file.BytesRead() > bounds.maxFileBytes)
                 return Failure(TooLarge(path, bounds.maxFileBytes));
             if (int(result.rows.size()) + 1 >= bounds.maxRows)
                 return Failure(TooManyRows(path, bounds.maxRows));
-            const int count = std::min(used, int(fields.size()));
+            const int count = std::min(int(targets.size()), int(fields.size()));
             builder.Begin();
             for (int j = 0; j < count; ++j) {
-                if (decimalComma && columns[std::size_t(j) + 1].kind == EFieldKind::Decimal)
+                const int target = targets[std::size_t(j)];
+                if (target < 0)
+                    continue;
+                if (decimalComma && columns[std::size_t(target)].kind == EFieldKind::Decimal)
                     fields[j] = WithDecimalPoint(fields[j]);
-                builder.SetText(j + 1, fields[j]);
+                builder.SetText(target, fields[j]);
             }
             result.rows.push_back(builder.Take());
         }
@@ -146,8 +202,14 @@ SImportResult ReadTextFile(const QString& path, EPluMode mode, ELimitMode limits
     return result;
 }
 
-SImportResult ReadWorkbook(const QString& path, EWorkbookFormat format, EPluMode mode, const SImportLimits& limits)
+QString HeaderCellText(const SWorkbookCell& cell)
 {
+    return cell.isNumber ? QString::number(cell.number, 'g', 15) : cell.text;
+}
+
+SImportResult ReadWorkbook(const QString& path, EWorkbookFormat format, EPluMode mode, const SImportOptions& options)
+{
+    const SImportLimits& limits = options.limits;
     const std::unique_ptr<IWorkbookReader> reader = CreateWorkbookReader(format, limits);
     if (!reader->Load(path))
         return Failure(CannotRead(path, reader->ErrorString()));
@@ -160,22 +222,35 @@ SImportResult ReadWorkbook(const QString& path, EWorkbookFormat format, EPluMode
         return Failure(TooManyRows(path, limits.maxRows));
     const int lastCol = reader->LastCol();
     result.columnCount = lastCol;
-    result.limitMode = PluLayout::WantedLimitMode(mode, lastCol);
-    const int tableColumns = PluLayout::ColumnCount(mode, result.limitMode);
-    const int used = std::min(lastCol, tableColumns - 1);
+    SWorkbookCell headerCell;
+    for (int column = 0; lastRow > 0 && column < std::min(lastCol, limits.maxColumns); ++column) {
+        reader->ReadCell(0, column, headerCell);
+        result.header.append(HeaderCellText(headerCell));
+    }
+    if (!ChooseColumns(path, int(result.header.size()), mode, options, result))
+        return Failure(result.error);
+    if (result.columnSource == EColumnSource::Position) {
+        // The sheet's extent, not the columns read, decides the limits.
+        result.limitMode = PluLayout::WantedLimitMode(mode, lastCol);
+        result.mapping = ColumnMapping::ByPosition(mode, result.limitMode, lastCol);
+    }
+    const std::vector<int> targets = TableColumnsOf(result);
     result.rows.resize(size_t(std::max(lastRow - 1, 0)));
     CRowBuilder builder(mode, result.limitMode);
     // One cell a column, each keeping its text's room from row to row.
-    std::vector<SWorkbookCell> cells(std::size_t(std::max(used, 0)));
+    std::vector<SWorkbookCell> cells(targets.size());
     for (int index = 0; index < int(result.rows.size()); ++index) {
         builder.Begin();
-        for (int column = 0; column < used; ++column) {
+        for (int column = 0; column < int(targets.size()); ++column) {
+            const int target = targets[std::size_t(column)];
+            if (target < 0)
+                continue;
             SWorkbookCell& cell = cells[std::size_t(column)];
             reader->ReadCell(index + 1, column, cell);
             if (cell.isNumber)
-                builder.SetNumber(column + 1, cell.number);
+                builder.SetNumber(target, cell.number);
             else
-                builder.SetText(column + 1, cell.text);
+                builder.SetText(target, cell.text);
         }
         result.rows[size_t(index)] = builder.Take();
     }
@@ -209,6 +284,14 @@ EImportRoute ImportRouteFor(const QString& path)
 
 SImportResult ReadImportFile(const QString& path, EPluMode mode, ELimitMode limitMode, const SImportLimits& limits)
 {
+    SImportOptions options;
+    options.limits = limits;
+    return ReadImportFile(path, mode, limitMode, options);
+}
+
+SImportResult ReadImportFile(const QString& path, EPluMode mode, ELimitMode limitMode, const SImportOptions& options)
+{
+    const SImportLimits& limits = options.limits;
     const EImportRoute route = ImportRouteFor(path);
     // Refused before any reader opens it: a pipe would block and a device never end.
     const QString notRegular = RegularFile::NotRegularReason(path);
@@ -218,10 +301,10 @@ SImportResult ReadImportFile(const QString& path, EPluMode mode, ELimitMode limi
     if ((route == EImportRoute::Text || route == EImportRoute::Xls) && QFileInfo(path).size() > limits.maxFileBytes)
         return Failure(TooLarge(path, limits.maxFileBytes));
     switch (route) {
-    case EImportRoute::Text: return ReadTextFile(path, mode, limitMode, limits);
-    case EImportRoute::Xls: return ReadWorkbook(path, EWorkbookFormat::Xls, mode, limits);
-    case EImportRoute::Ods: return ReadWorkbook(path, EWorkbookFormat::Ods, mode, limits);
+    case EImportRoute::Text: return ReadTextFile(path, mode, limitMode, options);
+    case EImportRoute::Xls: return ReadWorkbook(path, EWorkbookFormat::Xls, mode, options);
+    case EImportRoute::Ods: return ReadWorkbook(path, EWorkbookFormat::Ods, mode, options);
     case EImportRoute::Xlsx: break;
     }
-    return ReadWorkbook(path, EWorkbookFormat::Xlsx, mode, limits);
+    return ReadWorkbook(path, EWorkbookFormat::Xlsx, mode, options);
 }

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "exchange/ColumnMapping.h"
 #include "exchange/ImportLimits.h"
 #include "plu/CPluRows.h"
 #include "plu/PluLayout.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <vector>
 
@@ -36,6 +38,20 @@ struct SImportResult
     // column to the row's mark), and the mark; no entry row. The layout's columns give every cell its
     // editor.
     std::vector<SPluRow> rows;
+    QStringList header;                                   // the header's texts (of a text file, at most 20)
+    SColumnMapping mapping;                               // the field each file column went to
+    EColumnSource columnSource = EColumnSource::Position; // how the columns were chosen
+};
+
+// How Import chooses the columns of a file. Without a choice, a header whose titles name at least two of
+// the layout's fields decides where each is read from (the other columns are ignored); otherwise file
+// column k holds table column k+1.
+struct SImportOptions
+{
+    std::optional<SColumnMapping> columns; // chosen columns: the file column's field, or not imported
+    EColumnSource chosenBy = EColumnSource::Given;
+    std::vector<SNamedColumn> namedColumns; // looked up in the header; a column not there refuses the file
+    SImportLimits limits;
 };
 
 // Reads the whole file for a table in the given layout. The header (first line or row) is not
@@ -44,6 +60,9 @@ struct SImportResult
 // refused with a message that names the bound.
 SImportResult ReadImportFile(const QString& path, EPluMode mode, ELimitMode limitMode,
                              const SImportLimits& limits = SImportLimits());
+// The same with the columns chosen as the options say. With titles or chosen columns, the counting
+// layout's limits are on exactly when Hi or Lo is read.
+SImportResult ReadImportFile(const QString& path, EPluMode mode, ELimitMode limitMode, const SImportOptions& options);
 
 // The field count of a text file's first line that Import uses at most.
 constexpr int kMaxTextColumns = 20;

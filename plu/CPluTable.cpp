@@ -106,6 +106,14 @@ void CPluTable::ReplaceRows(std::vector<SPluRow> rows)
     AppendNewRow();
 }
 
+void CPluTable::InsertRows(int index, std::vector<SPluRow> rows)
+{
+    index = std::clamp(index, 0, RowCount());
+    const int count = int(rows.size());
+    m_grid.InsertStoredRows(index, count, [this, index, &rows] { m_rows.Insert(index, std::move(rows)); });
+    m_grid.RenumberRows();
+}
+
 void CPluTable::RestoreRows(EPluMode mode, ELimitMode limits, std::vector<SPluRow> rows, bool unexported)
 {
     m_pluMode = mode;

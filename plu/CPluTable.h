@@ -72,6 +72,9 @@ public:
     // Enters the layout (storing it as SetPluMode does, without a question) and puts in the rows as they are, entry
     // rows and marks included, with the flag of unexported changes: a table kept on disk comes back as it was.
     void RestoreRows(EPluMode mode, ELimitMode limits, std::vector<SPluRow> rows, bool unexported);
+    // Puts in rows laid out for the layout in force before the row at index (an update from a file) and
+    // renumbers the rows; the flag of unexported changes is the caller's.
+    void InsertRows(int index, std::vector<SPluRow> rows);
     // The empty entry row at the end, when there is one, is removed (a table written to a file
     // by the command line does not carry it).
     void RemoveEntryRow();

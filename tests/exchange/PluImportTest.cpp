@@ -359,8 +359,9 @@ TEST_F(PluImport, TextFilesInTheLanguagesCodePageOrUtf8)
     Language::SetLanguageInForce(previous);
     ASSERT_EQ(gbk.rows.size(), 1u);
     ASSERT_EQ(utf8.rows.size(), 1u);
-    EXPECT_EQ(Text(CImportedTable(gbk).Row(int(0)), 2), QString::fromUtf8("苹果"));
-    EXPECT_EQ(Text(CImportedTable(utf8).Row(int(0)), 2), QString::fromUtf8("苹果"));
+    // The header's titles put the name where it belongs.
+    EXPECT_EQ(Text(CImportedTable(gbk).Row(int(0)), 4), QString::fromUtf8("苹果"));
+    EXPECT_EQ(Text(CImportedTable(utf8).Row(int(0)), 4), QString::fromUtf8("苹果"));
 }
 
 // The pricing fixture, written by xlwt and by openpyxl, imports the same through both readers.

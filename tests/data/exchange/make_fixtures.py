@@ -16,6 +16,15 @@ The text files are spreadsheet programs' "CSV" as users have them: german_excel.
 decimal commas and Windows-1252 text, as German Excel saves it; sep_line.csv starting "sep=;";
 tab_separated.csv; old_mac.csv with CR line ends. nul_bytes.csv holds NUL bytes outside and inside
 quotes; utf16le_no_mark.csv and utf16be_no_mark.csv are UTF-16 without a byte order mark.
+
+Price lists as till and merchandise systems export them, each with its own titles and column order:
+till_de (Artikelnr, Bezeichnung, Preis, EAN, Einheit), till_fr (Désignation, Code, GTIN, Prix, Unité) and
+till_zh (条码, 品名, 货号, 单价, 单位), as .csv, .xlsx and .xls. The German and French .csv are
+semicolon-separated Windows-1252 with decimal commas; the Chinese one is comma-separated UTF-8 with a byte
+order mark. In the workbooks numbers are number cells, the 13-digit article numbers included.
+own_export_shuffled_<language>.xlsx are the program's own pricing exports in each of its languages, their
+columns reordered as a user does in a spreadsheet program. no_header.csv has titles that name nothing the
+table knows, so its columns are chosen by hand or read by position.
 """
 
 import os
@@ -217,6 +226,76 @@ def write_ods_content(path, content):
         package.writestr('META-INF/manifest.xml', ODS_MANIFEST, compress_type=zipfile.ZIP_DEFLATED)
 
 
+# Article number, name, price, EAN, unit; 9999 is above the scale's highest PLU No.
+TILL_ROWS = [
+    [101, 'Äpfel Elstar', 2.49, 4006381333931, 'kg'],
+    [102, 'Birnen "Williams"', 3.19, 4000417025005, 'kg'],
+    [205, 'Käse, Gouda', 12.9, 4311501475366, 'kg'],
+    [9999, 'Brot', 2.1, None, 'Stk'],
+]
+
+TILL_LAYOUTS = {
+    # name: (titles, order of the fields above, .csv separator, .csv encoding, decimal comma)
+    'till_de': (['Artikelnr', 'Bezeichnung', 'Preis', 'EAN', 'Einheit'], [0, 1, 2, 3, 4], ';', 'cp1252', True),
+    'till_fr': (['Désignation', 'Code', 'GTIN', 'Prix', 'Unité'], [1, 0, 3, 2, 4], ';', 'cp1252', True),
+    'till_zh': (['条码', '品名', '货号', '单价', '单位'], [3, 1, 0, 2, 4], ',', 'utf-8-sig', False),
+}
+
+# The program's pricing titles in its seven languages, and the order a user moved its columns into.
+OWN_TITLES = {
+    'en': ['PLU No.', 'Unit price', 'Goods Id', 'Goods Name', 'Specification', 'Remark', 'Expiration(Days)',
+           'Quantity pricing'],
+    'de': ['PLU-Nummer', 'Stückpreis', 'Artikelnummer', 'Artikelname', 'Spezifikation', 'Bemerkungen',
+           'Haltbarkeit (Tage)', 'Menge Preis'],
+    'es': ['número de PLU', 'Precio unitario', 'número de artículo', 'nombre del elemento',
+           'Especificaciones (Nota 1)', 'Observaciones (Nota 2)', 'Vida útil (días)', 'Precio por cantidad'],
+    'fr': ['numéro de PLU', 'Prix unitaire', "numéro d'article", "nom d'élément", 'Spécifications (Remarque 1)',
+           'Remarques (Remarque 2)', 'Durée de vie (en jours)', 'Prix par quantité'],
+    'it': ['Numero PLU', 'Prezzo unitario', 'numero articolo', 'nome elemento', 'Specifiche (nota 1)',
+           'Note (nota 2)', 'Periodo di validità (giorni)', 'Prezzo per quantità'],
+    'zh_CN': ['PLU编号', '单价', '物品编号', '物品名称', '规格(备注1)', '备注(备注2)', '保质期(天)', '按数量计价'],
+    'zh_TW': ['PLU編號', '單價', '物品編號', '物品名稱', '規格(備註1)', '備註(備註2)', '保質期(天)', '按數量計價'],
+}
+OWN_ROWS = [
+    ['1', '2.5', '4006381333931', 'Äpfel', 'kg', 'frisch', '7', '1'],
+    ['2', '0.99', '42', '苹果', '', '', '30', '0'],
+]
+SHUFFLED = [3, 1, 7, 0, 5, 2, 6, 4]
+
+NO_HEADER_CSV = ('Spalte A;Spalte B;Spalte C;Spalte D\r\n'
+                 'Äpfel;4006381333931;2,49;101\r\n'
+                 'Birnen;4000417025005;3,19;102\r\n'
+                 'Käse;4311501475366;12,90;205\r\n')
+
+
+def till_text(row, decimal_comma):
+    texts = []
+    for value in row:
+        if value is None:
+            texts.append('')
+        elif isinstance(value, float):
+            text = '%.2f' % value
+            texts.append(text.replace('.', ',') if decimal_comma else text)
+        elif isinstance(value, str) and ('"' in value or ',' in value or ';' in value):
+            texts.append('"' + value.replace('"', '""') + '"')
+        else:
+            texts.append(str(value))
+    return texts
+
+
+def write_till_fixtures():
+    for name, (titles, order, separator, encoding, decimal_comma) in TILL_LAYOUTS.items():
+        rows = [[row[field] for field in order] for row in TILL_ROWS]
+        lines = [separator.join(titles)] + [separator.join(till_text(row, decimal_comma)) for row in rows]
+        write_text(os.path.join(HERE, name + '.csv'), '\r\n'.join(lines) + '\r\n', encoding)
+        write_xlsx(os.path.join(HERE, name + '.xlsx'), titles, rows)
+        write_xls(os.path.join(HERE, name + '.xls'), titles, rows)
+    for language, titles in OWN_TITLES.items():
+        write_xlsx(os.path.join(HERE, 'own_export_shuffled_%s.xlsx' % language), [titles[i] for i in SHUFFLED],
+                   [[row[i] for i in SHUFFLED] for row in OWN_ROWS])
+    write_text(os.path.join(HERE, 'no_header.csv'), NO_HEADER_CSV, 'cp1252')
+
+
 def main():
     write_xls(os.path.join(HERE, 'pricing_xlwt.xls'), PRICING_HEADER, PRICING_ROWS)
     write_xlsx(os.path.join(HERE, 'pricing_openpyxl.xlsx'), PRICING_HEADER, PRICING_ROWS)
@@ -231,6 +310,7 @@ def main():
     write_text(os.path.join(HERE, 'nul_bytes.csv'), NUL_BYTES_CSV, 'utf-8')
     write_text(os.path.join(HERE, 'utf16le_no_mark.csv'), UTF16_CSV, 'utf-16-le')
     write_text(os.path.join(HERE, 'utf16be_no_mark.csv'), UTF16_CSV, 'utf-16-be')
+    write_till_fixtures()
 
 
 if __name__ == '__main__':
