@@ -72,6 +72,9 @@ void UpdateRows(CPluTable& table, SImportResult& result, SImportSummary& summary
         for (const int row : found.value()) {
             bool changed = false;
             for (const int column : columns) {
+                // The PLU No. found the row: it stays as the table writes it ("12" for the file's "012").
+                if (column == PluLayout::kPluNoColumn)
+                    continue;
                 const QString text =
                     column == checkColumn ? (fileRow.checked ? CheckedText() : UncheckedText()) : fileRow.cells[column];
                 if (table.StoredText(row, column) == text)
@@ -90,9 +93,9 @@ void UpdateRows(CPluTable& table, SImportResult& result, SImportSummary& summary
             ++summary.updated;
     }
     if (!added.empty()) {
-        // Before the empty entry row at the end, when there is one.
+        // Before the entry row at the end, where the user types.
         int at = table.RowCount();
-        if (at > 0 && table.IsEntryRow(at - 1) && table.RowTexts(at - 1).mid(1).join(QString()).isEmpty())
+        if (at > 0 && table.IsEntryRow(at - 1))
             --at;
         summary.added = int(added.size());
         for (int i = 0; i < summary.added; ++i)
