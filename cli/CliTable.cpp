@@ -38,15 +38,18 @@ void CCommandTable::EnterMode(EPluMode mode)
     m_table.EnterStoredMode();
 }
 
-bool CCommandTable::Import(const QString& path, QString* error)
+bool CCommandTable::Import(const QString& path, QString* error, const SImportOptions& options, EImportHow how,
+                           SImportSummary* summary)
 {
-    SImportResult result = ReadImportFile(path, m_table.PluMode(), m_table.LimitMode());
+    SImportResult result = ReadImportFile(path, m_table.PluMode(), m_table.LimitMode(), options);
     if (!result.ok) {
         if (error)
             *error = result.error;
         return false;
     }
-    ApplyImportResult(m_table, std::move(result));
+    const SImportSummary applied = ApplyImportResult(m_table, std::move(result), how);
+    if (summary)
+        *summary = applied;
     return true;
 }
 
@@ -69,8 +72,23 @@ int EncodingIndexFromOption(const QCommandLineParser& parser, const QCommandLine
     return LineChoices::EncodingIndexOf(parser.value(option));
 }
 
+bool ColumnsFromArguments(const QString& command, const QCommandLineParser& parser, const STableOptions& options,
+                          EPluMode mode, SImportOptions& importOptions)
+{
+    if (!parser.isSet(options.columns))
+        return true;
+    QString error;
+    const auto named = ColumnMapping::ParseNamedColumns(parser.value(options.columns), mode, &error);
+    if (!named) {
+        PrintError(command, error);
+        return false;
+    }
+    importOptions.namedColumns = *named;
+    return true;
+}
+
 bool OpenTableFromArguments(const QString& command, const QCommandLineParser& parser, const STableOptions& options,
-                            const QString& path, CCommandTable& table, int* encodingIndex)
+                            const QString& path, CCommandTable& table, int* encodingIndex, EColumnsOption columns)
 {
     ChooseLanguageLikeTheWindow();
     const std::optional<EPluMode> mode = ModeFromOption(parser, options.mode);
@@ -88,9 +106,12 @@ bool OpenTableFromArguments(const QString& command, const QCommandLineParser& pa
             return false;
         }
     }
+    SImportOptions importOptions;
+    if (columns == EColumnsOption::Apply && !ColumnsFromArguments(command, parser, options, *mode, importOptions))
+        return false;
     table.EnterMode(*mode);
     QString error;
-    if (!table.Import(path, &error)) {
+    if (!table.Import(path, &error, importOptions)) {
         PrintError(command, error);
         return false;
     }

@@ -2,6 +2,7 @@
 
 #include "app/CSettings.h"
 #include "app/IPrompt.h"
+#include "exchange/ImportApply.h"
 #include "grid/CGridModel.h"
 #include "plu/CPluTable.h"
 
@@ -33,8 +34,10 @@ public:
 
     // Enters the layout; limits follow the file on import.
     void EnterMode(EPluMode mode);
-    // Imports the file as the window's Import does; false with the reason on failure.
-    bool Import(const QString& path, QString* error);
+    // Imports the file as the window's Import does (replacing or updating the rows, the columns chosen as
+    // the options say); false with the reason on failure.
+    bool Import(const QString& path, QString* error, const SImportOptions& options = SImportOptions(),
+                EImportHow how = EImportHow::Replace, SImportSummary* summary = nullptr);
 
     CGridModel& Grid() { return m_grid; }
     CPluTable& Table() { return m_table; }
@@ -58,6 +61,21 @@ struct STableOptions
     QCommandLineOption encoding{QStringLiteral("encoding"),
                                 QStringLiteral("Code page of the records' texts: default, GBK, BIG5 or UTF-8."),
                                 QStringLiteral("name"), QStringLiteral("default")};
+    QCommandLineOption columns{
+        QStringLiteral("columns"),
+        QStringLiteral("The file's columns by KEY=TITLE or KEY=NUMBER (from 1), ',' between them, e.g. "
+                       "\"plu=Artikelnr,price=Preis,name=Bezeichnung,id=EAN\". Keys: plu, price (pricing), weight "
+                       "(counting), id, name, spec, remark, days, qty, hi, lo. Columns not named are not imported. "
+                       "Without it, a header that names two or more of the table's columns by their titles decides "
+                       "where each is read from; otherwise the columns are read in the table's order."),
+        QStringLiteral("list")};
+};
+
+// Whether the --columns option applies to the file that OpenTableFromArguments imports.
+enum class EColumnsOption
+{
+    Apply,
+    Ignore,
 };
 
 // The layout the --mode option asks for, the stored one when it is not given; none for a bad value.
@@ -72,7 +90,11 @@ void ChooseLanguageLikeTheWindow();
 // layout of --mode, the encoding of --encoding when encodingIndex is given, then FILE imported as the
 // window's Import does. False after naming the bad option or the unreadable file on standard error.
 bool OpenTableFromArguments(const QString& command, const QCommandLineParser& parser, const STableOptions& options,
-                            const QString& path, CCommandTable& table, int* encodingIndex = nullptr);
+                            const QString& path, CCommandTable& table, int* encodingIndex = nullptr,
+                            EColumnsOption columns = EColumnsOption::Apply);
+// The columns that --columns names into the options; false after naming the bad part on standard error.
+bool ColumnsFromArguments(const QString& command, const QCommandLineParser& parser, const STableOptions& options,
+                          EPluMode mode, SImportOptions& importOptions);
 
 // Writes "talvex <command>: <message>" on standard error, the message's lines joined into one.
 void PrintError(const QString& command, const QString& message);

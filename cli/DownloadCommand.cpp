@@ -183,8 +183,8 @@ int RunDownload(const QStringList& arguments)
                        "since the start (for a technician; at most %1 MB).")
             .arg(CLineTrace::kLimitBytes / (1024 * 1024)),
         QStringLiteral("FILE"));
-    parser.addOptions({portOption, baudOption, options.mode, options.encoding, timeoutOption, fromRowOption,
-                       retriesOption, traceOption});
+    parser.addOptions({portOption, baudOption, options.mode, options.encoding, options.columns, timeoutOption,
+                       fromRowOption, retriesOption, traceOption});
     parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("The table (.csv, .xls, .xlsx, .ods)."));
     int exitCode = kSuccess;
     if (!ParseCommandLine(parser, arguments, command, &exitCode))

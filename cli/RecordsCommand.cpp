@@ -39,7 +39,7 @@ int RunRecords(const QStringList& arguments)
         "hex, skipped, or rejected and the reason, then the row's warnings (texts cut or not in the code page, a "
         "PLU No. an earlier row holds), separated by tabs. The counts go to standard error."));
     STableOptions options;
-    parser.addOptions({options.mode, options.encoding});
+    parser.addOptions({options.mode, options.encoding, options.columns});
     parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("The table (.csv, .xls, .xlsx, .ods)."));
     int exitCode = kSuccess;
     if (!ParseCommandLine(parser, arguments, command, &exitCode))

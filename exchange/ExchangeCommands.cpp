@@ -16,12 +16,18 @@ QString ImportFileFilter()
 
 QString ExportFileFilter()
 {
-    return QStringLiteral("Excel 97-2003 Files (*.xls *.XLS);;Excel Files (*.xlsx *.XLSX)");
+    return QStringLiteral(
+        "Excel 97-2003 Files (*.xls *.XLS);;Excel Files (*.xlsx *.XLSX);;CSV Files, UTF-8, comma (*.csv *.CSV)");
 }
 
 EWorkbookFormat ExportFilterFormat(const QString& filter)
 {
     return filter.contains(QLatin1String("*.xlsx")) ? EWorkbookFormat::Xlsx : EWorkbookFormat::Xls;
+}
+
+bool ExportFilterIsCsv(const QString& filter)
+{
+    return filter.contains(QLatin1String("*.csv"));
 }
 
 bool RunImportCommand(CPluTable& table, IFileDialogs& dialogs, IPrompt& prompt, QString* importedPath)
@@ -48,7 +54,7 @@ bool RunExportCommand(CPluTable& table, IFileDialogs& dialogs, IPrompt& prompt, 
     const QString path = dialogs.GetSaveFileName(ExportFileFilter(), &filter);
     if (path.isEmpty())
         return false;
-    const SExportTarget target = ExportTargetFor(path, ExportFilterFormat(filter));
+    const SExportTarget target = ExportTargetFor(path, ExportFilterFormat(filter), ExportFilterIsCsv(filter));
     const SExportResult result = ExportTable(table, target);
     if (!result.ok) {
         prompt.ShowMessage(ApplicationCaption(), result.error, IPrompt::EIcon::Warning);

@@ -15,6 +15,8 @@ QString ImportFileFilter();
 QString ExportFileFilter();
 // The format of one of Export's filters: .xlsx for the filter that names it, .xls otherwise.
 EWorkbookFormat ExportFilterFormat(const QString& filter);
+// Whether the filter is Export's comma-separated text.
+bool ExportFilterIsCsv(const QString& filter);
 
 // The Import command: asks first when there are unexported changes, shows the open-file dialog, reads
 // the file whole and replaces the rows only when it could be read; otherwise shows why and leaves the

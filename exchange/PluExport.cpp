@@ -2,6 +2,7 @@
 
 #include "app/StringTable.h"
 #include "exchange/CReplacingFile.h"
+#include "exchange/CsvTableWriter.h"
 #include "exchange/PluFileLayout.h"
 #include "exchange/PluImport.h"
 #include "plu/CPluTable.h"
@@ -59,9 +60,18 @@ bool WriteWorkbook(const CPluTable& table, const QString& path, EWorkbookFormat 
 
 } // namespace
 
-SExportTarget ExportTargetFor(const QString& chosenPath, EWorkbookFormat chosenFormat)
+SExportTarget ExportTargetFor(const QString& chosenPath, EWorkbookFormat chosenFormat, bool csvChosen)
 {
     SExportTarget target;
+    const bool knownEnding = AsciiUpperEnding(chosenPath, 5) == QLatin1String(".XLSX") ||
+                             AsciiUpperEnding(chosenPath, 4) == QLatin1String(".XLS");
+    if (AsciiUpperEnding(chosenPath, 4) == QLatin1String(".CSV") || (csvChosen && !knownEnding)) {
+        target.csv = true;
+        target.path = chosenPath;
+        if (AsciiUpperEnding(chosenPath, 4) != QLatin1String(".CSV"))
+            target.path += QLatin1String(".csv");
+        return target;
+    }
     if (AsciiUpperEnding(chosenPath, 5) == QLatin1String(".XLSX")) {
         target.path = chosenPath;
         target.format = EWorkbookFormat::Xlsx;
@@ -125,6 +135,14 @@ SExportResult ExportTable(const CPluTable& table, const SExportTarget& target)
         result.error = MessageString(StringId::ExportCannotWrite).arg(target.path, reason);
         return result;
     };
+
+    if (target.csv) {
+        QString reason;
+        if (!WriteTableAsCsv(table, target.path, &reason))
+            return fail(reason);
+        result.ok = true;
+        return result;
+    }
 
     const int sheetRows = table.RowCount() + 1;
     const int maxRows = MaxSheetRows(target.format);

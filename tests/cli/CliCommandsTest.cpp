@@ -240,7 +240,8 @@ TEST(CliConvert, RoundTripsThroughBothWorkbookFormatsUnchanged)
             ASSERT_EQ(run.exitCode, 0) << c.name << ", " << Text(step.join(QStringLiteral(" -> "))) << ": "
                                        << Text(run.err);
         }
-        EXPECT_EQ(cli.ReadFile(QStringLiteral("end.csv")).toStdString(), std::string(c.csv)) << c.name;
+        // Written with a byte order mark, so that spreadsheet programs take it for UTF-8.
+        EXPECT_EQ(cli.ReadFile(QStringLiteral("end.csv")).toStdString(), "\xEF\xBB\xBF" + std::string(c.csv)) << c.name;
     }
 }
 
@@ -258,7 +259,7 @@ TEST(CliConvert, ALongTableComesOutWholeAndInOrder)
                  cli.Path(QStringLiteral("out.csv")), QStringLiteral("--mode"), QStringLiteral("pricing")});
     ASSERT_TRUE(run.finished);
     ASSERT_EQ(run.exitCode, 0) << Text(run.err);
-    EXPECT_TRUE(cli.ReadFile(QStringLiteral("out.csv")) == csv);
+    EXPECT_TRUE(cli.ReadFile(QStringLiteral("out.csv")) == "\xEF\xBB\xBF" + csv);
 }
 
 TEST(CliPorts, ListsTheSelectorsPortsWithTheNumberThatPortTakes)
@@ -421,6 +422,107 @@ TEST(CliFiles, ConvertOntoAFullDiskKeepsTheOldFile)
         EXPECT_EQ(old.readAll(), QByteArray("precious")) << name;
         old.close();
     }
+}
+
+} // namespace
+
+namespace {
+
+// A till system's price list: its own titles and order, semicolons and decimal commas.
+const QByteArray kTillCsv = "Artikelnr;Bezeichnung;Preis;EAN;Einheit\r\n"
+                            "101;Apples;2,49;4006381333931;kg\r\n"
+                            "102;Pears;3,19;;kg\r\n";
+const QByteArray kTableHeader =
+    "PLU No.,Unit price,Goods Id,Goods Name,Specification,Remark,Expiration(Days),Quantity pricing\r\n";
+const QByteArray kByteOrderMark = "\xEF\xBB\xBF";
+
+TEST(CliColumns, TitlesOrNamedColumnsDecideWhereEachColumnIsRead)
+{
+    const struct
+    {
+        const char* name;
+        QStringList options;
+        QByteArray rows; // as convert writes them
+    } cases[] = {
+        {"by titles", {}, "101,2.49,4006381333931,Apples,,,,0\r\n102,3.19,,Pears,,,,0\r\n"},
+        {"named by title and number",
+         {QStringLiteral("--columns"), QStringLiteral("plu=artikel-nr,price=3")},
+         "101,2.49,,,,,,0\r\n102,3.19,,,,,,0\r\n"},
+        {"a column the titles leave out",
+         {QStringLiteral("--columns"), QStringLiteral("plu=1, name=EINHEIT")},
+         "101,,,kg,,,,0\r\n102,,,kg,,,,0\r\n"},
+    };
+    for (const auto& c : cases) {
+        CCliRunner cli;
+        const SCliRun run = cli.Run(
+            QStringList{QStringLiteral("convert"), cli.WriteFile(QStringLiteral("till.csv"), kTillCsv),
+                        cli.Path(QStringLiteral("out.csv")), QStringLiteral("--mode"), QStringLiteral("pricing")} +
+            c.options);
+        ASSERT_TRUE(run.finished) << c.name;
+        ASSERT_EQ(run.exitCode, 0) << c.name << ": " << Text(run.err);
+        EXPECT_EQ(cli.ReadFile(QStringLiteral("out.csv")).toStdString(),
+                  (kByteOrderMark + kTableHeader + c.rows).toStdString())
+            << c.name;
+    }
+}
+
+TEST(CliColumns, ABadKeyOrAMissingColumnExitsWithTwoNamingIt)
+{
+    const struct
+    {
+        const char* command;
+        const char* columns;
+        const char* named;
+    } cases[] = {
+        {"records", "plu=1,colour=2", "'colour'"},       {"records", "hi=1", "'hi'"},
+        {"convert", "plu=Nummer", "'Nummer'"},           {"convert", "plu=1,price=7", "no column 7"},
+        {"records", "price", "'price' names no column"},
+    };
+    for (const auto& c : cases) {
+        CCliRunner cli;
+        QStringList arguments{QLatin1String(c.command), cli.WriteFile(QStringLiteral("till.csv"), kTillCsv)};
+        if (QLatin1String(c.command) == QLatin1String("convert"))
+            arguments.append(cli.Path(QStringLiteral("out.csv")));
+        arguments << QStringLiteral("--mode") << QStringLiteral("pricing") << QStringLiteral("--columns")
+                  << QLatin1String(c.columns);
+        const SCliRun run = cli.Run(arguments);
+        ASSERT_TRUE(run.finished) << c.columns;
+        EXPECT_EQ(run.exitCode, 2) << c.columns;
+        EXPECT_TRUE(run.err.contains(QLatin1String(c.named))) << c.columns << ": " << Text(run.err);
+        EXPECT_FALSE(QFile::exists(cli.Path(QStringLiteral("out.csv")))) << c.columns;
+    }
+}
+
+TEST(CliConvert, UpdateAppliesTheFileToTheTableByPluNo)
+{
+    CCliRunner cli;
+    const QString table = cli.WriteFile(QStringLiteral("table.csv"), kTableHeader + "1,1.00,111,Apples,kg,,7,1\r\n"
+                                                                                    "2,2.00,222,Pears,kg,,,0\r\n"
+                                                                                    "3,3.00,333,Plums,,,,0\r\n");
+    // This week's prices: one changed, one new; --columns names the file's columns.
+    const QString prices = cli.WriteFile(QStringLiteral("prices.csv"), "Artikel;Betrag;Text\r\n"
+                                                                       "2;2,50;ignored\r\n"
+                                                                       "9;9,99;new\r\n");
+    const SCliRun run = cli.Run({QStringLiteral("convert"), prices, cli.Path(QStringLiteral("out.csv")),
+                                 QStringLiteral("--mode"), QStringLiteral("pricing"), QStringLiteral("--update"), table,
+                                 QStringLiteral("--columns"), QStringLiteral("plu=Artikel,price=Betrag")});
+    ASSERT_TRUE(run.finished);
+    ASSERT_EQ(run.exitCode, 0) << Text(run.err);
+    EXPECT_EQ(cli.ReadFile(QStringLiteral("out.csv")).toStdString(), (kByteOrderMark + kTableHeader +
+                                                                      "1,1.00,111,Apples,kg,,7,1\r\n"
+                                                                      "2,2.50,222,Pears,kg,,,0\r\n"
+                                                                      "3,3.00,333,Plums,,,,0\r\n"
+                                                                      "9,9.99,,,,,,0\r\n")
+                                                                         .toStdString());
+    EXPECT_TRUE(run.err.contains(QStringLiteral("1 rows updated by PLU No., 1 added"))) << Text(run.err);
+    EXPECT_TRUE(run.err.contains(QStringLiteral("Not imported: Text"))) << Text(run.err);
+
+    // --columns names the columns of IN, not of TABLE.
+    const SCliRun missing =
+        cli.Run({QStringLiteral("convert"), prices, cli.Path(QStringLiteral("again.csv")), QStringLiteral("--update"),
+                 table, QStringLiteral("--columns"), QStringLiteral("plu=PLU No.")});
+    EXPECT_EQ(missing.exitCode, 2);
+    EXPECT_TRUE(missing.err.contains(QStringLiteral("prices.csv"))) << Text(missing.err);
 }
 
 } // namespace

@@ -1,6 +1,5 @@
 #include "ExchangeTestSupport.h"
 
-#include "cli/CsvTableWriter.h"
 #include "exchange/PluExport.h"
 #include "support/FailingWrites.h"
 #include "support/SmallFileSystem.h"
@@ -31,11 +30,8 @@ struct SWriter
 };
 
 const SWriter kWriters[] = {
-    {"convert to .csv", "table.csv", "PLU No.",
-     [](const CPluTable& table, const QString& path) {
-         QString error;
-         return Cli::WriteTableAsCsv(table, path, &error) ? QString() : error;
-     }},
+    {"Export and convert to .csv", "table.csv", "\xEF\xBB\xBFPLU No.",
+     [](const CPluTable& table, const QString& path) { return ExportTable(table, ExportTargetFor(path)).error; }},
     {"Export to .xls", "table.xls", "\xD0\xCF\x11\xE0",
      [](const CPluTable& table, const QString& path) { return ExportTable(table, ExportTargetFor(path)).error; }},
     {"Export to .xlsx", "table.xlsx", "PK\x03\x04",

@@ -63,7 +63,7 @@ TEST(ExportTarget, PathRules)
         {"table.XLSX", "table.XLSX", EWorkbookFormat::Xlsx},
         {"table.xlsx", "table.xlsx", EWorkbookFormat::Xlsx},
         {"table.xls.bak", "table.xls.bak.xls", EWorkbookFormat::Xls},
-        {"table.csv", "table.csv.xls", EWorkbookFormat::Xls},
+        {"table.CSV.xls", "table.CSV.xls", EWorkbookFormat::Xls},
         {"/data/x.xlsx.d/table", "/data/x.xlsx.d/table.xls", EWorkbookFormat::Xls},
     };
     for (const auto& [chosen, path, format] : cases) {
@@ -81,12 +81,27 @@ TEST(ExportTarget, ANameWithoutExtensionTakesTheChosenFiltersOne)
         {"table", "table.xlsx", EWorkbookFormat::Xlsx},
         {"table.xls", "table.xls", EWorkbookFormat::Xls},
         {"table.XLSX", "table.XLSX", EWorkbookFormat::Xlsx},
-        {"table.csv", "table.csv.xlsx", EWorkbookFormat::Xlsx},
+        {"table.csv.bak", "table.csv.bak.xlsx", EWorkbookFormat::Xlsx},
     };
     for (const auto& [chosen, path, format] : cases) {
         const SExportTarget target = ExportTargetFor(QString::fromLatin1(chosen), EWorkbookFormat::Xlsx);
         EXPECT_EQ(target.path, QString::fromLatin1(path)) << chosen;
         EXPECT_EQ(target.format, format) << chosen;
+    }
+}
+
+// A name ending in .csv, or the .csv filter, writes comma-separated text.
+TEST(ExportTarget, CsvByTheNameOrTheFilter)
+{
+    const std::tuple<const char*, bool, const char*, bool> cases[] = {
+        {"table.csv", false, "table.csv", true},    {"table.CSV", false, "table.CSV", true},
+        {"table", true, "table.csv", true},         {"table.xlsx", true, "table.xlsx", false},
+        {"table.txt", true, "table.txt.csv", true},
+    };
+    for (const auto& [chosen, csvFilter, path, csv] : cases) {
+        const SExportTarget target = ExportTargetFor(QString::fromLatin1(chosen), EWorkbookFormat::Xls, csvFilter);
+        EXPECT_EQ(target.path, QString::fromLatin1(path)) << chosen;
+        EXPECT_EQ(target.csv, csv) << chosen;
     }
 }
 

@@ -50,9 +50,9 @@ talvex rec|records
 talvex --|--demo --help --serial-device --version
 talvex --demo |new.XLSX old.xls plu.csv shop.ods sub
 # each command's options, as its --help lists them
-talvex download --|--ack-timeout --baud --encoding --from-row --help --mode --port --retries --trace
+talvex download --|--ack-timeout --baud --columns --encoding --from-row --help --mode --port --retries --trace
 talvex download --trace |new.XLSX notes.txt old.xls plu.csv shop.ods sub
-talvex records --|--encoding --help --mode
+talvex records --|--columns --encoding --help --mode
 talvex convert --m|--mode
 talvex ports --|--help --serial-device
 talvex-scale --sil|--silent --silent-from
@@ -67,6 +67,8 @@ talvex-scale --csv |plu.csv sub
 # convert reads any table and writes .csv, .xls or .xlsx
 talvex convert |new.XLSX old.xls plu.csv shop.ods sub
 talvex convert --mode counting shop.ods |new.XLSX old.xls plu.csv sub
+talvex convert --update |new.XLSX old.xls plu.csv shop.ods sub
+talvex convert --update shop.ods |new.XLSX old.xls plu.csv shop.ods sub
 CASES
 
 echo "$passed passed, $failures failed"

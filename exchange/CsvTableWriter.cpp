@@ -1,4 +1,4 @@
-#include "cli/CsvTableWriter.h"
+#include "exchange/CsvTableWriter.h"
 
 #include "exchange/CReplacingFile.h"
 #include "exchange/PluExport.h"
@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <vector>
 
-namespace Cli {
 namespace {
 
 // A long table's lines are gathered as UTF-16 and turned into UTF-8 in pieces of this many code units,
@@ -50,13 +49,13 @@ void Convert(QString& lines, QByteArray& bytes)
 
 } // namespace
 
-bool WriteTableAsCsv(const CPluTable& table, const QString& path, QString* error)
+bool WriteTableAsCsv(const CPluTable& table, const QString& path, QString* reason)
 {
     // UTF-8 as it is built: the file's bytes are all a long table adds on top of its rows.
     CExportedRows exported(table);
     QString lines;
     AppendLine(lines, exported.Header());
-    QByteArray bytes;
+    QByteArray bytes("\xEF\xBB\xBF");
     std::vector<QStringView> texts;
     for (int row = 0; row < table.RowCount(); ++row) {
         exported.Row(row, texts);
@@ -68,11 +67,9 @@ bool WriteTableAsCsv(const CPluTable& table, const QString& path, QString* error
     CReplacingFile file(path);
     const bool written = file.Begin() && file.Write(bytes);
     if (!written || !file.Commit()) {
-        if (error)
-            *error = QStringLiteral("Cannot write %1: %2").arg(path, file.Error());
+        if (reason)
+            *reason = file.Error();
         return false;
     }
     return true;
 }
-
-} // namespace Cli
