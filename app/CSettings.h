@@ -25,6 +25,7 @@ enum class ESetting
     WidthsCountingLimits,
     WindowGeometry, // text: the window's size and place when it was last closed
     RecentFiles,    // text: the files last imported or exported, the latest first, a line each
+    ImportColumns,  // text: the columns the user chose for files with a header, by layout and header
 };
 
 class CSettings

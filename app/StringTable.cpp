@@ -278,6 +278,17 @@ const SLocalizedString kStrings[] = {
     {408, {"Columns: %1", "Spalten: %1", "Columnas: %1", "Colonnes : %1", "Colonne: %1", "列：%1", "欄：%1"}},
     {409, {"Not imported: %1", "Nicht importiert: %1", "No importadas: %1", "Non importées : %1", "Non importate: %1", "未导入：%1", "未匯入：%1"}},
     {410, {"column %1", "Spalte %1", "columna %1", "colonne %1", "colonna %1", "第 %1 列", "第 %1 欄"}},
+    {411, {"Import with columns...", "Mit Spaltenwahl importieren...", "Importar eligiendo columnas...", "Importer en choisissant les colonnes...", "Importa scegliendo le colonne...", "选择列导入...", "選擇欄匯入..."}},
+    {412, {"Columns of %1", "Spalten von %1", "Columnas de %1", "Colonnes de %1", "Colonne di %1", "%1 的列", "%1 的欄"}},
+    {413, {"Not imported", "Nicht importiert", "No importada", "Non importée", "Non importata", "不导入", "不匯入"}},
+    {414, {"Separator: %1", "Trennzeichen: %1", "Separador: %1", "Séparateur : %1", "Separatore: %1", "分隔符：%1", "分隔符：%1"}},
+    {415, {"Decimal comma", "Dezimalkomma", "Coma decimal", "Virgule décimale", "Virgola decimale", "小数逗号", "小數逗號"}},
+    {416, {"Replace the table", "Tabelle ersetzen", "Sustituir la tabla", "Remplacer le tableau", "Sostituisci la tabella", "替换表格", "取代表格"}},
+    {417, {"Update rows by PLU No., add new ones", "Zeilen über die PLU-Nummer aktualisieren, neue hinzufügen", "Actualizar filas por número de PLU, añadir las nuevas", "Mettre à jour les lignes par numéro de PLU, ajouter les nouvelles", "Aggiorna le righe per numero PLU, aggiungi le nuove", "按PLU编号更新行，新增新行", "按PLU編號更新列，新增新列"}},
+    {418, {"Remember these columns for files with this header", "Diese Spalten für Dateien mit dieser Kopfzeile merken", "Recordar estas columnas para archivos con este encabezado", "Retenir ces colonnes pour les fichiers ayant cet en-tête", "Ricorda queste colonne per i file con questa intestazione", "为具有此表头的文件记住这些列", "為具有此表頭的檔案記住這些欄"}},
+    {419, {"Choose above each column of the file which column of the table it holds. The first %1 rows are shown.", "Wählen Sie über jeder Spalte der Datei, welche Spalte der Tabelle sie enthält. Die ersten %1 Zeilen werden gezeigt.", "Elija sobre cada columna del archivo qué columna de la tabla contiene. Se muestran las primeras %1 filas.", "Choisissez au-dessus de chaque colonne du fichier la colonne du tableau qu'elle contient. Les %1 premières lignes sont affichées.", "Scegli sopra ogni colonna del file quale colonna della tabella contiene. Sono mostrate le prime %1 righe.", "请在文件每列上方选择它对应表格的哪一列。显示前 %1 行。", "請在檔案每欄上方選擇它對應表格的哪一欄。顯示前 %1 列。"}},
+    {420, {"%1 of these rows would be refused by a download; the cells are marked.", "%1 dieser Zeilen würde ein Herunterladen ablehnen; die Zellen sind markiert.", "%1 de estas filas serían rechazadas por una descarga; las celdas están marcadas.", "%1 de ces lignes seraient refusées par un téléchargement ; les cellules sont marquées.", "%1 di queste righe verrebbero rifiutate da uno scaricamento; le celle sono segnate.", "下载时将拒绝其中 %1 行；相应单元格已标出。", "下載時將拒絕其中 %1 列；相應儲存格已標出。"}},
+    {421, {"Choose other columns for files with this header?", "Andere Spalten für Dateien mit dieser Kopfzeile wählen?", "¿Elegir otras columnas para archivos con este encabezado?", "Choisir d'autres colonnes pour les fichiers ayant cet en-tête ?", "Scegliere altre colonne per i file con questa intestazione?", "要为具有此表头的文件选择其他列吗？", "要為具有此表頭的檔案選擇其他欄嗎？"}},
 };
 // clang-format on
 

@@ -261,6 +261,17 @@ constexpr unsigned ImportRemembered = 407;
 constexpr unsigned ImportColumnsPlaced = 408;
 constexpr unsigned ImportColumnsIgnored = 409;
 constexpr unsigned ImportColumnNumber = 410;
+constexpr unsigned ImportWithColumns = 411;
+constexpr unsigned ImportColumnsTitle = 412;
+constexpr unsigned ImportNotImported = 413;
+constexpr unsigned ImportSeparator = 414;
+constexpr unsigned ImportDecimalComma = 415;
+constexpr unsigned ImportReplace = 416;
+constexpr unsigned ImportUpdate = 417;
+constexpr unsigned ImportRemember = 418;
+constexpr unsigned ImportColumnsExplained = 419;
+constexpr unsigned ImportRowsRefused = 420;
+constexpr unsigned ImportChooseAgain = 421;
 } // namespace StringId
 
 // The text of a string ID in the given language (an LCID): the table of that exact language,

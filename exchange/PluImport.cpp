@@ -171,7 +171,7 @@ SImportResult ReadTextFile(const QString& path, EPluMode mode, ELimitMode limits
         if (!ChooseColumns(path, result.columnCount, mode, options, result))
             return Failure(result.error);
         // Where the comma does not separate fields, it is the decimal sign of numbers.
-        const bool decimalComma = reader.Separator() != QLatin1Char(',');
+        const bool decimalComma = options.decimalComma.value_or(reader.Separator() != QLatin1Char(','));
         const std::vector<SPluField>& columns = PluLayout::Fields(mode, result.limitMode);
         const std::vector<int> targets = TableColumnsOf(result);
         CRowBuilder builder(mode, result.limitMode);

@@ -51,6 +51,8 @@ struct SImportOptions
     std::optional<SColumnMapping> columns; // chosen columns: the file column's field, or not imported
     EColumnSource chosenBy = EColumnSource::Given;
     std::vector<SNamedColumn> namedColumns; // looked up in the header; a column not there refuses the file
+    std::optional<bool> decimalComma;       // text files: whether numbers have a decimal comma; none: the
+                                            // separator decides (a comma separates, anything else makes it decimal)
     SImportLimits limits;
 };
 

@@ -24,6 +24,7 @@
 #include "ui/CAboutDlg.h"
 #include "ui/CDesktopFileOpener.h"
 #include "ui/CFileDialogs.h"
+#include "ui/CImportColumnsDlg.h"
 #include "ui/CPortSelector.h"
 #include "ui/CToolBarEx.h"
 #include "ui/CTransferDlg.h"
@@ -84,6 +85,8 @@ CTalvexDlg::CTalvexDlg(CSettings& settings, IPrompt& prompt, IRelauncher& relaun
     setWindowIcon(ProgramIcon());
     m_ownFileDialogs = std::make_unique<CFileDialogs>(this);
     m_fileDialogs = m_ownFileDialogs.get();
+    m_ownColumnsDialog = std::make_unique<CImportColumnsDialogs>(this);
+    m_columnsDialog = m_ownColumnsDialog.get();
     m_ownFileOpener = std::make_unique<CDesktopFileOpener>();
     m_fileOpener = m_ownFileOpener.get();
     CreateSelectorsAndGrid();
@@ -470,6 +473,7 @@ bool CTalvexDlg::OnCommand(int commandId)
     // The table as it stands is kept before a command that replaces the rows or sends them.
     switch (commandId) {
     case CommandId::Import:
+    case CommandId::ImportWithColumns:
     case CommandId::Download:
     case CommandId::New:
     case CommandId::Pricing:
@@ -480,7 +484,11 @@ bool CTalvexDlg::OnCommand(int commandId)
     switch (commandId) {
     case CommandId::Import:
         SaveColumnWidths(); // an import may switch the limits
-        m_undo.Run([this] { OnImport(); });
+        m_undo.Run([this] { OnImport(false); });
+        return true;
+    case CommandId::ImportWithColumns:
+        SaveColumnWidths();
+        m_undo.Run([this] { OnImport(true); });
         return true;
     case CommandId::Export: OnExport(); return true;
     case CommandId::Download: OnDownload(); return true;
@@ -514,15 +522,29 @@ void CTalvexDlg::SetFileDialogs(IFileDialogs* dialogs)
     m_fileDialogs = dialogs ? dialogs : m_ownFileDialogs.get();
 }
 
+void CTalvexDlg::SetImportColumnsDialog(IImportColumnsDialog* dialog)
+{
+    m_columnsDialog = dialog ? dialog : m_ownColumnsDialog.get();
+}
+
+SImportColumnsHelp CTalvexDlg::ImportColumnsHelp(bool askColumns)
+{
+    SImportColumnsHelp help;
+    help.dialog = m_columnsDialog;
+    help.settings = &m_settings;
+    help.askAlways = askColumns;
+    return help;
+}
+
 void CTalvexDlg::SetFileOpener(IFileOpener* opener)
 {
     m_fileOpener = opener ? opener : m_ownFileOpener.get();
 }
 
-void CTalvexDlg::OnImport()
+void CTalvexDlg::OnImport(bool askColumns)
 {
     QString path;
-    if (RunImportCommand(m_table, *m_fileDialogs, m_prompt, &path))
+    if (RunImportCommand(m_table, *m_fileDialogs, m_prompt, &path, ImportColumnsHelp(askColumns)))
         FileUsed(path);
 }
 
@@ -577,12 +599,8 @@ bool CTalvexDlg::ImportFile(const QString& path)
     if (!m_table.ConfirmDiscard(StringId::NotExportedImport))
         return false;
     m_keeper.WriteNow();
-    SImportResult result = ReadImportFile(path, m_table.PluMode(), m_table.LimitMode());
-    if (!result.ok) {
-        m_prompt.ShowMessage(ApplicationCaption(), result.error, IPrompt::EIcon::Warning);
+    if (!ImportFileWithColumns(m_table, m_prompt, path, ImportColumnsHelp(false)))
         return false;
-    }
-    ApplyImportResult(m_table, std::move(result));
     FileUsed(path);
     return true;
 }
@@ -597,9 +615,10 @@ void CTalvexDlg::FileUsed(const QString& path)
 void CTalvexDlg::FillRecentFilesMenu()
 {
     const QStringList files = RecentFiles::Read(m_settings);
-    if (files.isEmpty())
-        return;
     QMenu menu;
+    AddCommandItem(menu, LoadString(StringId::ImportWithColumns), CommandId::ImportWithColumns);
+    if (!files.isEmpty())
+        menu.addSeparator();
     for (int i = 0; i < files.size(); ++i) {
         QString text = QDir::toNativeSeparators(files.at(i));
         AddCommandItem(menu, text.replace(QLatin1Char('&'), QLatin1String("&&")), CommandId::RecentFileFirst + i);

@@ -5,6 +5,7 @@
 #include "download/CRowChecks.h"
 #include "download/CTransferLog.h"
 #include "download/CTransferStates.h"
+#include "exchange/ExchangeCommands.h"
 #include "grid/CGridModel.h"
 #include "plu/CPluTable.h"
 #include "plu/CTableKeeper.h"
@@ -26,6 +27,7 @@ class CMFCListCtrlEx;
 class IFileOpener;
 class CPortSelector;
 class IFileDialogs;
+class IImportColumnsDialog;
 class CSettings;
 class CToolBarEx;
 class IPrompt;
@@ -71,6 +73,8 @@ public:
 
     // Import's and Export's dialogs; the desktop's own unless a test sets others.
     void SetFileDialogs(IFileDialogs* dialogs);
+    // Import's dialog of a file's columns; the window's own unless a test sets another.
+    void SetImportColumnsDialog(IImportColumnsDialog* dialog);
     // What opens the transfer log; the desktop unless a test sets another.
     void SetFileOpener(IFileOpener* opener);
     // Start-up: restores the table a restart handed over, or offers the one a window left behind when it did not
@@ -158,7 +162,9 @@ private:
     void DeleteSelectedRows();
     // An empty entry row at the current row's place (at the end without a current row).
     void InsertRowHere();
-    void OnImport();
+    // askColumns: the import dialog whatever the file's titles say.
+    void OnImport(bool askColumns);
+    SImportColumnsHelp ImportColumnsHelp(bool askColumns);
     // True when the table was written to a file.
     bool OnExport();
     void KeptTableFailed(const QString& path, const QString& reason);
@@ -206,6 +212,8 @@ private:
     QString m_chosenPortName;
     std::unique_ptr<IFileDialogs> m_ownFileDialogs;
     IFileDialogs* m_fileDialogs = nullptr;
+    std::unique_ptr<IImportColumnsDialog> m_ownColumnsDialog;
+    IImportColumnsDialog* m_columnsDialog = nullptr;
     std::unique_ptr<IFileOpener> m_ownFileOpener;
     IFileOpener* m_fileOpener = nullptr;
     CToolBarEx* m_toolBar = nullptr;

@@ -22,6 +22,7 @@ constexpr int Counting = 20021;
 constexpr int Lim = 20022;
 constexpr int TransferSettings = 20023;
 constexpr int TransferLog = 20024;
+constexpr int ImportWithColumns = 20025; // Import's menu: the import dialog whatever the file's titles
 // The Import button's recent files, the latest first.
 constexpr int RecentFileFirst = 20030;
 constexpr int RecentFileLast = 20039;

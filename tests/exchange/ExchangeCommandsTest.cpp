@@ -104,7 +104,11 @@ TEST_F(ExchangeCommands, ImportReplacesTheRowsAndSwitchesLimitsOn)
     ASSERT_TRUE(m_grid.RowColor(2).has_value());
     EXPECT_TRUE(m_table->IsEntryRow(2));
     EXPECT_EQ(m_grid.RowColor(2)->crBk, kNewRowColor); // the entry row
-    EXPECT_EQ(m_prompt.messages.size(), 0u);
+    // The summary after the import, and nothing else.
+    ASSERT_EQ(m_prompt.messages.size(), 1u);
+    EXPECT_EQ(m_prompt.messages.back().icon, IPrompt::EIcon::Information);
+    EXPECT_TRUE(m_prompt.messages.back().text.contains(QStringLiteral("in the table's order")))
+        << m_prompt.messages.back().text.toStdString();
     EXPECT_TRUE(m_dialogs.filter.contains(QStringLiteral("*.CSV")));
 }
 

@@ -69,7 +69,10 @@ TEST(WindowExchange, ImportThenExportThroughTheToolbarCommands)
     ASSERT_TRUE(window.OnCommand(CommandId::Export));
     EXPECT_TRUE(QFileInfo::exists(f.dir.filePath(QStringLiteral("out.xls"))));
     EXPECT_EQ(window.UnexportedChanges(), 0);
-    EXPECT_EQ(f.prompt.messages.size(), 0u);
+    // The import's summary, and nothing else.
+    ASSERT_EQ(f.prompt.messages.size(), 1u);
+    EXPECT_TRUE(f.prompt.messages.back().text.startsWith(QStringLiteral("2 rows read from table.csv")))
+        << f.prompt.messages.back().text.toStdString();
 }
 
 TEST(WindowExchange, AFileThatCannotBeReadLeavesTheTable)
@@ -93,23 +96,26 @@ TEST(WindowExchange, TheImportButtonsMenuOffersTheLastFilesAndImportsOneAgain)
 {
     SExchangeWindow f;
     CTalvexDlg& window = *f.window;
-    EXPECT_EQ(window.ToolBar().Button(0)->menu(), nullptr);
+    QMenu* menu = window.ToolBar().Button(0)->menu();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->actions().size(), 1); // "Import with columns..." alone
     const QString first = f.WriteFile("first.csv", "PLU No.,Unit weight\n1,0.5\n");
     f.dialogs.openPath = first;
     ASSERT_TRUE(window.OnCommand(CommandId::Import));
     f.dialogs.savePath = f.dir.filePath(QStringLiteral("second.xlsx"));
     ASSERT_TRUE(window.OnCommand(CommandId::Export));
 
-    QMenu* menu = window.ToolBar().Button(0)->menu();
+    menu = window.ToolBar().Button(0)->menu();
     ASSERT_NE(menu, nullptr);
     QStringList texts;
     for (const QAction* item : menu->actions())
         texts << item->text();
-    EXPECT_EQ(texts, QStringList({f.dir.filePath(QStringLiteral("second.xlsx")), first}));
+    EXPECT_EQ(texts, QStringList({QStringLiteral("Import with columns..."), QString(),
+                                  f.dir.filePath(QStringLiteral("second.xlsx")), first}));
 
     window.Grid().CommitEdit(0, 1, QStringLiteral("7"));
     window.SetUnexportedChanges(0);
-    EXPECT_TRUE(window.OnCommand(menu->actions().at(1)->data().toInt()));
+    EXPECT_TRUE(window.OnCommand(menu->actions().at(3)->data().toInt()));
     EXPECT_EQ(window.Grid().CellText(0, 1), QStringLiteral("1"));
     // A click on the button itself still opens the Import dialog.
     f.dialogs.openPath.clear();
