@@ -3,7 +3,7 @@
 #include "app/RegularFile.h"
 #include "app/StringTable.h"
 #include "exchange/CCsvRecordReader.h"
-#include "exchange/CStdioFileEx.h"
+#include "exchange/CCsvTextFile.h"
 #include "exchange/DecimalComma.h"
 #include "exchange/PluFileLayout.h"
 #include "exchange/Workbook.h"
@@ -105,9 +105,12 @@ QString TooLarge(const QString& path, qint64 maxBytes)
 
 SImportResult ReadTextFile(const QString& path, EPluMode mode, ELimitMode limits, const SImportLimits& bounds)
 {
-    CStdioFileEx file;
-    if (!file.Open(path, CStdioFileEx::kModeRead | CStdioFileEx::kTypeText))
+    CCsvTextFile file;
+    if (!file.Open(path, bounds.maxFileBytes))
         return Failure(QStringLiteral("Open file fail\n%1:\n%2").arg(path, file.ErrorString()));
+    // The file was measured before; this holds one that grows meanwhile.
+    if (file.BytesRead() > bounds.maxFileBytes)
+        return Failure(TooLarge(path, bounds.maxFileBytes));
 
     SImportResult result;
     result.pluMode = mode;
@@ -123,9 +126,6 @@ SImportResult ReadTextFile(const QString& path, EPluMode mode, ELimitMode limits
         CRowBuilder builder(mode, result.limitMode);
         const int used = std::min(result.columnCount, builder.TableColumns() - 1);
         while (reader.ReadRecord(fields)) {
-            // The file was measured before; this holds one that grows meanwhile.
-            if (file.BytesRead() > bounds.maxFileBytes)
-                return Failure(TooLarge(path, bounds.maxFileBytes));
             if (int(result.rows.size()) + 1 >= bounds.maxRows)
                 return Failure(TooManyRows(path, bounds.maxRows));
             const int count = std::min(used, int(fields.size()));
