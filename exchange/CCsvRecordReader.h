@@ -13,8 +13,8 @@ class CCsvTextFile;
 // chosen by the user.
 struct SCsvFormat
 {
-    int codePage = 0;
-    QChar separator;
+    int codePage = 0; // as CCsvTextFile takes it: 0 lets the file's bytes decide
+    QChar separator;  // null lets the file decide
 };
 
 // Splits the lines of a spreadsheet's text file into records of fields. The separator is a comma, a
