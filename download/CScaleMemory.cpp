@@ -232,13 +232,15 @@ CScaleMemory::EOpened CScaleMemory::OpenConnection() const
         SayUnusable(db.lastError().text());
         return EOpened::Unusable;
     }
-    const EOpened checked = Check(db);
-    if (checked != EOpened::Sound)
-        return checked;
+    EOpened opened = Check(db);
+    if (opened == EOpened::Sound)
+        opened = CreateTables(db);
+    if (opened != EOpened::Sound)
+        return opened;
     // Each acknowledgement is one small transaction: the journal beside the file spares it a flush to the disk.
     QSqlQuery(db).exec(QStringLiteral("PRAGMA journal_mode = WAL"));
     QSqlQuery(db).exec(QStringLiteral("PRAGMA synchronous = NORMAL"));
-    return CreateTables(db);
+    return EOpened::Sound;
 }
 
 CScaleMemory::EOpened CScaleMemory::Check(const QSqlDatabase& db) const
@@ -266,22 +268,31 @@ CScaleMemory::EOpened CScaleMemory::Check(const QSqlDatabase& db) const
 
 CScaleMemory::EOpened CScaleMemory::CreateTables(const QSqlDatabase& db) const
 {
+    // A database that holds other tables, or tables of these names with other columns, is not this memory: it is
+    // looked at before anything is written into it.
+    const QStringList ours = {QStringLiteral("scales"), QStringLiteral("records")};
+    for (const QString& table : db.tables()) {
+        if (!ours.contains(table))
+            return EOpened::Damaged;
+    }
     const QString statements[] = {
+        QStringLiteral("SELECT port, last_load, last_full_load FROM scales LIMIT 1"),
+        QStringLiteral("SELECT port, plu, bytes FROM records LIMIT 1"),
         QStringLiteral("CREATE TABLE IF NOT EXISTS scales (port TEXT PRIMARY KEY NOT NULL, last_load TEXT, "
                        "last_full_load TEXT)"),
         QStringLiteral("CREATE TABLE IF NOT EXISTS records (port TEXT NOT NULL, plu INTEGER NOT NULL, bytes BLOB, "
                        "PRIMARY KEY (port, plu)) WITHOUT ROWID"),
         QStringLiteral("PRAGMA user_version = %1").arg(kSchemaVersion),
-        // A database whose tables of these names hold other columns is not this memory: it reads as damaged.
-        QStringLiteral("SELECT port, last_load, last_full_load FROM scales LIMIT 1"),
-        QStringLiteral("SELECT port, plu, bytes FROM records LIMIT 1"),
     };
     for (const QString& statement : statements) {
+        const bool check = statement.startsWith(QLatin1String("SELECT"));
+        if (check && !db.tables().contains(statement.section(QLatin1Char(' '), -3, -3)))
+            continue;
         QSqlQuery query(db);
         if (query.exec(statement))
             continue;
         const QSqlError error = query.lastError();
-        if (IsDamage(error) || error.type() == QSqlError::StatementError)
+        if (IsDamage(error) || (check && error.type() == QSqlError::StatementError))
             return EOpened::Damaged;
         SayUnusable(error.text());
         return EOpened::Unusable;
