@@ -272,6 +272,12 @@ constexpr unsigned ImportRemember = 418;
 constexpr unsigned ImportColumnsExplained = 419;
 constexpr unsigned ImportRowsRefused = 420;
 constexpr unsigned ImportChooseAgain = 421;
+constexpr unsigned ImportEncoding = 422;
+// What each scale holds, and downloads that pass over rejected rows.
+constexpr unsigned ScaleMemoryDamaged = 440;
+constexpr unsigned ScaleMemoryDamagedSetAside = 441;
+constexpr unsigned ScaleMemoryUnusable = 442;
+constexpr unsigned DownloadRowsPassedOver = 443;
 } // namespace StringId
 
 // The text of a string ID in the given language (an LCID): the table of that exact language,

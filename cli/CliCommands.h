@@ -11,7 +11,7 @@ constexpr int kSuccess = 0;
 constexpr int kFailed = 1;     // a download failed
 constexpr int kUsageError = 2; // wrong arguments, or a file that cannot be read or written
 
-// Whether the first argument names a command ("records", "download", "convert", "ports", "help").
+// Whether the first argument names a command ("records", "download", "convert", "ports", "scales", "help").
 bool IsCommand(const QString& firstArgument);
 // Whether it asks for the help or version text ("--help", "-h", "--version", "-v").
 bool IsHelpOrVersion(const QString& firstArgument);
@@ -23,5 +23,6 @@ int RunRecords(const QStringList& arguments);
 int RunDownload(const QStringList& arguments);
 int RunConvert(const QStringList& arguments);
 int RunPorts(const QStringList& arguments);
+int RunScales(const QStringList& arguments);
 
 } // namespace Cli

@@ -9,7 +9,7 @@ namespace Cli {
 namespace {
 
 const QStringList kCommands = {QStringLiteral("records"), QStringLiteral("download"), QStringLiteral("convert"),
-                               QStringLiteral("ports"), QStringLiteral("help")};
+                               QStringLiteral("ports"),   QStringLiteral("scales"),   QStringLiteral("help")};
 
 int PrintHelp()
 {
@@ -21,11 +21,13 @@ int PrintHelp()
            "                                     (a device path or a tcp://HOST:PORT device server)\n"
            "       talvex records FILE [--mode pricing|counting] [--encoding default|GBK|BIG5|UTF-8]\n"
            "                                     show what each row of FILE would send to a scale\n"
-           "       talvex download FILE --port P [--port P2 ...] [--baud 9600] [--mode ...] [--encoding ...]\n"
-           "                                     load FILE into the scale on each port (in parallel)\n"
+           "       talvex download FILE --port P [--port P2 ...] [--changes] [--baud 9600] [--mode ...]\n"
+           "                                     load FILE into the scale on each port (in parallel); with\n"
+           "                                     --changes only the rows each scale does not hold yet\n"
            "       talvex convert IN OUT [--mode ...]\n"
            "                                     import IN and write OUT (.csv, .xls or .xlsx)\n"
            "       talvex ports                  list the serial ports as the window offers them\n"
+           "       talvex scales [--forget PORT] list the scales whose PLUs the downloads remember\n"
            "Run 'talvex COMMAND --help' for a command's options.\n";
     return kSuccess;
 }
@@ -67,6 +69,8 @@ int Run(int argc, char** argv)
         return RunConvert(arguments);
     if (command == QLatin1String("ports"))
         return RunPorts(arguments);
+    if (command == QLatin1String("scales"))
+        return RunScales(arguments);
     return PrintHelp();
 }
 

@@ -3,19 +3,20 @@
 #include "cli/CliCommands.h"
 #include "cli/CliTable.h"
 #include "cli/OpenedAheadLine.h"
+#include "cli/PortArguments.h"
 #include "cli/StopSignals.h"
 #include "download/CComPortLine.h"
 #include "download/CDownloadSession.h"
 #include "download/CLineTrace.h"
+#include "download/CScaleMemory.h"
 #include "download/CTracedLine.h"
 #include "download/CTransferLog.h"
+#include "download/ChangesPlan.h"
 #include "download/LineChoices.h"
 #include "download/TextCodePage.h"
 #include "serial/CComPort.h"
 #include "serial/PortDiscovery.h"
 #include "serial/PortOpenFailure.h"
-#include "serial/PortSelection.h"
-#include "serial/StablePortName.h"
 #include "serial/TcpTransport.h"
 
 #include <QEventLoop>
@@ -37,7 +38,8 @@ namespace {
 struct SPortDownload
 {
     QString device;
-    QString portName; // the device's stable name, for the transfer log
+    QString portName;  // the device's stable name, for the transfer log and the memory of what the scale holds
+    SChangesPlan plan; // with --changes
     Portwire::CComPort port;
     std::unique_ptr<CComPortLine> line;
     std::unique_ptr<COpenedAheadLine> aheadLine; // opened on a thread of its own
@@ -62,12 +64,14 @@ public:
 
     void OnProgress(SPortDownload& download, int done, int total)
     {
-        Show(download, total > 0 ? done * 100 / total : 0);
+        // A download of changes that finds none has no progress to show.
+        if (total > 0)
+            Show(download, done * 100 / total);
     }
 
     void OnFinished(SPortDownload& download)
     {
-        if (download.success)
+        if (download.success && download.percent >= 0)
             Show(download, 100);
     }
 
@@ -113,27 +117,6 @@ private:
     bool m_drawn = false;
 };
 
-// A port given as a number or a stable name from 'talvex ports', as a device path, or as a tcp:// address.
-QString ResolvePort(const QString& given, const PortDiscovery::PortList& ports)
-{
-    bool isNumber = false;
-    const int number = given.toInt(&isNumber);
-    if (isNumber)
-        return PortDiscovery::DevicePathForPortNumber(ports, number);
-    const int listed = PortSelection::IndexOfName(ports, given);
-    return listed >= 0 ? ports.at(listed).devicePath : given;
-}
-
-// The name that finds the device again, as the window remembers it: the listed port's, else the device's by-id link.
-QString StableNameOfDevice(const QString& device, const PortDiscovery::PortList& ports)
-{
-    for (const PortDiscovery::SPortEntry& entry : ports) {
-        if (entry.devicePath == device)
-            return PortDiscovery::StableNameOf(entry);
-    }
-    return StablePortName::ForDevice(device, QStringLiteral("/dev/serial/by-id"));
-}
-
 // One device under every spelling of its path (a link, "..", a by-id name); a tcp:// address as it is written.
 QString SameDeviceKey(const QString& device)
 {
@@ -148,6 +131,37 @@ int TableRows(const CPluTable& table)
 {
     const int rows = table.RowCount();
     return rows > 0 && table.IsEntryRow(rows - 1) ? rows - 1 : rows;
+}
+
+// Says for each scale how many rows will go and how many are there already.
+void PlanChanges(std::vector<std::unique_ptr<SPortDownload>>& downloads, const CPluTable& table, int textCodePage,
+                 const CScaleMemory& memory)
+{
+    const std::vector<SRowRecord> records = TableRecords(table, textCodePage, DefaultRecordCodePage());
+    QTextStream out(stdout);
+    for (auto& download : downloads) {
+        SChangesPlan& plan = download->plan;
+        plan = ::PlanChanges(records, memory.Holding(CScaleMemory::ScaleKey(download->portName, download->device)));
+        const int rows = int(plan.rowsToSend.size());
+        out << download->device << ": ";
+        if (!plan.known)
+            out << "nothing is known of this scale: all " << rows << " rows will be sent\n";
+        else if (rows == 0)
+            out << "nothing to send: all " << plan.rowsAlreadyThere << " rows are there already\n";
+        else
+            out << rows << (rows == 1 ? " row" : " rows") << " will be sent, the other " << plan.rowsAlreadyThere
+                << (plan.rowsAlreadyThere == 1 ? " is" : " are") << " there already\n";
+    }
+}
+
+QString HeldNotInTableText(const std::vector<int>& plus)
+{
+    QStringList numbers;
+    for (const int plu : plus)
+        numbers << QString::number(plu);
+    return QStringLiteral("the scale still holds PLU %1, which the table no longer has (a download cannot delete "
+                          "them)")
+        .arg(numbers.join(QStringLiteral(", ")));
 }
 
 } // namespace
@@ -183,8 +197,16 @@ int RunDownload(const QStringList& arguments)
                        "since the start (for a technician; at most %1 MB).")
             .arg(CLineTrace::kLimitBytes / (1024 * 1024)),
         QStringLiteral("FILE"));
+    const QCommandLineOption changesOption(
+        QStringLiteral("changes"),
+        QStringLiteral("Send each scale only the rows whose records it is not known to hold (all of them to a scale "
+                       "not loaded before); list the PLUs it holds that the table no longer has."));
+    const QCommandLineOption passOverOption(
+        QStringLiteral("pass-over-rejected"),
+        QStringLiteral("Send the other rows when a row would be rejected, and list the rejected rows at the end "
+                       "(the download still fails), instead of stopping at the first."));
     parser.addOptions({portOption, baudOption, options.mode, options.encoding, options.columns, timeoutOption,
-                       fromRowOption, retriesOption, traceOption});
+                       fromRowOption, retriesOption, traceOption, changesOption, passOverOption});
     parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("The table (.csv, .xls, .xlsx, .ods)."));
     int exitCode = kSuccess;
     if (!ParseCommandLine(parser, arguments, command, &exitCode))
@@ -220,6 +242,11 @@ int RunDownload(const QStringList& arguments)
         PrintError(command, QStringLiteral("--retries takes a number from 0 on"));
         return kUsageError;
     }
+    const bool changesOnly = parser.isSet(changesOption);
+    if (changesOnly && parser.isSet(fromRowOption)) {
+        PrintError(command, QStringLiteral("--changes leaves out what each scale holds already: give no --from-row"));
+        return kUsageError;
+    }
     const bool tracing = parser.isSet(traceOption);
     // Opening the trace empties its file: never the table about to be sent.
     if (tracing && SameDeviceKey(parser.value(traceOption)) == SameDeviceKey(tablePath)) {
@@ -233,11 +260,14 @@ int RunDownload(const QStringList& arguments)
     CCommandTable table;
     CLineTrace trace;
     const CTransferLog transferLog;
+    CScaleMemory memory;
+    QObject::connect(&memory, &CScaleMemory::problemFound, &memory,
+                     [&command](const QString& message) { PrintError(command, message); });
     const PortDiscovery::PortList discovered = PortDiscovery::DiscoverSerialPorts({});
     std::vector<std::unique_ptr<SPortDownload>> downloads;
     for (const QString& given : portsGiven) {
         auto download = std::make_unique<SPortDownload>();
-        download->device = ResolvePort(given, discovered);
+        download->device = PortArguments::Resolve(given, discovered);
         if (download->device.isEmpty()) {
             PrintError(command, QStringLiteral("there is no port %1 (see 'talvex ports')").arg(given));
             return kUsageError;
@@ -257,7 +287,7 @@ int RunDownload(const QStringList& arguments)
                 return kUsageError;
             }
         }
-        download->portName = StableNameOfDevice(download->device, discovered);
+        download->portName = PortArguments::StableNameOfDevice(download->device, discovered);
         downloads.push_back(std::move(download));
     }
 
@@ -294,10 +324,15 @@ int RunDownload(const QStringList& arguments)
     request.textCodePage = TextCodePageForEncoding(encoding, Language::LanguageInForce());
     request.firstRow = fromRow - 1;
     request.retries = retries;
+    request.changesOnly = changesOnly;
+    request.passOverRejected = parser.isSet(passOverOption);
+    if (changesOnly)
+        PlanChanges(downloads, table.Table(), request.textCodePage, memory);
     // The download of a port whose device has opened (or failed to): on this thread, as soon as its opener is done.
     const auto startDownload = [&](SPortDownload* d) {
         request.devicePath = d->device;
         request.portName = d->portName;
+        request.rows = d->plan.rowsToSend;
         const CDownloadSession::EStart start = d->session->Start(request);
         if (start == CDownloadSession::EStart::Started) {
             // Interrupted while this port was still opening: it stops at once, and the log says so.
@@ -323,6 +358,7 @@ int RunDownload(const QStringList& arguments)
         d->session = std::make_unique<CDownloadSession>(table.Table(), *line, table.Prompt());
         d->session->SetAcknowledgementTimeoutMs(timeoutMs);
         d->session->SetTransferLog(&transferLog);
+        d->session->SetScaleMemory(&memory);
         QObject::connect(d->session.get(), &CDownloadSession::progress, d->session.get(),
                          [d, &progress](int done, int total) { progress.OnProgress(*d, done, total); });
         QObject::connect(d->session.get(), &CDownloadSession::finished, d->session.get(),
@@ -346,6 +382,12 @@ int RunDownload(const QStringList& arguments)
     std::vector<std::thread> openers;
     for (auto& download : downloads) {
         SPortDownload* d = download.get();
+        // A scale that holds every row already: its download ends at once, without opening the port.
+        if (changesOnly && d->plan.rowsToSend.empty()) {
+            QMetaObject::invokeMethod(
+                &loop, [d, &startDownload] { startDownload(d); }, Qt::QueuedConnection);
+            continue;
+        }
         const int baud = request.baudRate;
         openers.emplace_back([d, baud, &loop, &startDownload] {
             d->aheadLine->OpenAhead(d->device, baud);
@@ -368,6 +410,8 @@ int RunDownload(const QStringList& arguments)
             out << "Success\n";
         else
             out << "Fail! " << download->reason << '\n';
+        if (!download->plan.heldNotInTable.empty())
+            out << download->device << ": " << HeldNotInTableText(download->plan.heldNotInTable) << '\n';
     }
     out.flush();
     if (stopSignal != 0)

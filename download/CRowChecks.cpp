@@ -1,6 +1,5 @@
 #include "download/CRowChecks.h"
 
-#include "app/ForEachChunk.h"
 #include "app/Language.h"
 #include "app/StringTable.h"
 #include "download/TextCodePage.h"
@@ -114,11 +113,8 @@ void CRowChecks::CheckAll()
 {
     m_checks.clear();
     m_checks.resize(std::size_t(m_grid.RowCount()));
-    // Each row's check reads only its row and the layout: a long table is checked on several threads.
-    ForEachChunk(m_grid.RowCount(), [this](int first, int end) {
-        for (int row = first; row < end; ++row)
-            m_checks[std::size_t(row)] = CheckRow(row);
-    });
+    for (int row = 0; row < RowCount(); ++row)
+        m_checks[std::size_t(row)] = CheckRow(row);
     UpdateRepeats(0, RowCount() - 1);
 }
 

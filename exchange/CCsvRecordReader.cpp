@@ -1,6 +1,6 @@
 #include "exchange/CCsvRecordReader.h"
 
-#include "exchange/CStdioFileEx.h"
+#include "exchange/CCsvTextFile.h"
 
 namespace {
 
@@ -9,9 +9,15 @@ const QChar kSeparators[] = {QLatin1Char(','), QLatin1Char(';'), QLatin1Char('\t
 
 } // namespace
 
-CCsvRecordReader::CCsvRecordReader(CStdioFileEx& file)
+CCsvRecordReader::CCsvRecordReader(CCsvTextFile& file, QChar separator)
     : m_file(&file)
+    , m_chosenSeparator(separator)
 {
+}
+
+SCsvFormat CCsvRecordReader::Format() const
+{
+    return {m_file ? m_file->CodePage() : 0, m_separator};
 }
 
 std::optional<QChar> CCsvRecordReader::DeclaredSeparator(QStringView line)
@@ -51,7 +57,7 @@ QChar CCsvRecordReader::DetectSeparator(QStringView header)
 
 bool CCsvRecordReader::ReadLine(QString& line)
 {
-    if (!m_file || !m_file->ReadString(line))
+    if (!m_file || !m_file->ReadLine(line))
         return false;
     ++m_line;
     return true;
@@ -62,12 +68,12 @@ bool CCsvRecordReader::ReadFirstLine(QString& line)
     m_started = true;
     if (!ReadLine(line))
         return false;
-    if (const std::optional<QChar> declared = DeclaredSeparator(line)) {
-        m_separator = *declared;
-        return ReadLine(line);
-    }
-    m_separator = DetectSeparator(line);
-    return true;
+    const std::optional<QChar> declared = DeclaredSeparator(line);
+    if (!m_chosenSeparator.isNull())
+        m_separator = m_chosenSeparator;
+    else
+        m_separator = declared ? *declared : DetectSeparator(line);
+    return declared ? ReadLine(line) : true;
 }
 
 bool CCsvRecordReader::Feed(QStringView line, QStringList& fields)

@@ -54,6 +54,15 @@ void CImportColumnsModel::SetDecimalComma(bool decimalComma)
     Q_EMIT dataChanged(index(1, 0), index(rowCount() - 1, columnCount() - 1));
 }
 
+void CImportColumnsModel::SetPreview(SImportPreview preview)
+{
+    beginResetModel();
+    m_preview = std::move(preview);
+    m_mapping.fields.resize(std::size_t(m_preview.ColumnCount()));
+    CheckRows();
+    endResetModel();
+}
+
 int CImportColumnsModel::RefusedRows() const
 {
     int refused = 0;

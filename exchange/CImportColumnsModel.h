@@ -32,6 +32,8 @@ public:
     bool DecimalComma() const { return m_decimalComma; }
     void SetDecimalComma(bool decimalComma);
     const SImportPreview& Preview() const { return m_preview; }
+    // The same file read again (another code page or separator): the columns keep their choices.
+    void SetPreview(SImportPreview preview);
     // The rows whose cells a download would refuse.
     int RefusedRows() const;
 

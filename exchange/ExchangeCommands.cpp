@@ -46,12 +46,15 @@ bool AskColumns(const CPluTable& table, const QString& path, const SImportPrevie
     choice.preview = preview;
     choice.mapping = remembered ? *remembered : GuessColumns(preview, table.PluMode());
     choice.decimalComma = preview.decimalComma;
+    choice.csvFormat = preview.csvFormat;
     if (!help.dialog->Choose(choice))
         return false;
     options.columns = choice.mapping;
     options.chosenBy = EColumnSource::Given;
-    if (preview.text)
+    if (preview.text) {
         options.decimalComma = choice.decimalComma;
+        options.csvFormat = choice.csvFormat;
+    }
     how = choice.how;
     if (choice.remember && help.settings)
         RememberedColumns::Remember(*help.settings, preview.header, table.PluMode(), choice.mapping);

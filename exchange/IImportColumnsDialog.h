@@ -14,6 +14,7 @@ struct SImportChoice
     SColumnMapping mapping; // the guess going in, the choice coming out
     EImportHow how = EImportHow::Replace;
     bool decimalComma = false;
+    SCsvFormat csvFormat; // text files: the code page and separator chosen (0 and null: as found)
     bool remember = true;
 };
 

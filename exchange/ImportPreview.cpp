@@ -2,7 +2,7 @@
 
 #include "app/StringTable.h"
 #include "exchange/CCsvRecordReader.h"
-#include "exchange/CStdioFileEx.h"
+#include "exchange/CCsvTextFile.h"
 #include "exchange/DecimalComma.h"
 #include "exchange/PluFileLayout.h"
 #include "exchange/PluImport.h"
@@ -27,14 +27,14 @@ QString CannotRead(const QString& path, const QString& reason)
     return MessageString(StringId::ImportCannotRead).arg(path, reason);
 }
 
-SImportPreview ReadTextPreview(const QString& path, int maxRows)
+SImportPreview ReadTextPreview(const QString& path, const SCsvFormat& format, int maxRows)
 {
-    CStdioFileEx file;
-    if (!file.Open(path, CStdioFileEx::kModeRead | CStdioFileEx::kTypeText))
+    CCsvTextFile file;
+    if (!file.Open(path, SImportLimits().maxFileBytes, format.codePage))
         return Failure(CannotRead(path, file.ErrorString()));
     SImportPreview preview;
     preview.text = true;
-    CCsvRecordReader reader(file);
+    CCsvRecordReader reader(file, format.separator);
     QStringList fields;
     if (reader.ReadRecord(fields))
         preview.header = fields.mid(0, kMaxTextColumns);
@@ -46,8 +46,8 @@ SImportPreview ReadTextPreview(const QString& path, int maxRows)
     }
     if (file.HasReadError())
         return Failure(CannotRead(path, file.ErrorString()));
-    preview.separator = reader.Separator();
-    preview.decimalComma = preview.separator != QLatin1Char(',');
+    preview.csvFormat = reader.Format();
+    preview.decimalComma = preview.csvFormat.separator != QLatin1Char(',');
     preview.ok = true;
     return preview;
 }
@@ -130,6 +130,25 @@ ECellKind KindOfColumn(const SImportPreview& preview, int column)
 
 } // namespace
 
+const std::vector<SCsvCodePage>& CsvCodePages()
+{
+    static const std::vector<SCsvCodePage> kCodePages = {
+        {65001, "UTF-8"},
+        {CCsvTextFile::kUtf16LittleEndian, "UTF-16LE"},
+        {CCsvTextFile::kUtf16BigEndian, "UTF-16BE"},
+        {1252, "Windows-1252"},
+        {936, "GBK"},
+        {950, "Big5"},
+    };
+    return kCodePages;
+}
+
+const std::vector<QChar>& CsvSeparators()
+{
+    static const std::vector<QChar> kSeparators = {QLatin1Char(','), QLatin1Char(';'), QLatin1Char('\t')};
+    return kSeparators;
+}
+
 QString SImportPreview::CellTextOf(const SWorkbookCell& cell)
 {
     return cell.isNumber ? QString::number(cell.number, 'g', 15) : cell.text;
@@ -150,10 +169,10 @@ QString SImportPreview::CellText(int row, int column) const
     return CellTextOf(rows[std::size_t(row)][std::size_t(column)]);
 }
 
-SImportPreview ReadImportPreview(const QString& path, int maxRows)
+SImportPreview ReadImportPreview(const QString& path, const SCsvFormat& format, int maxRows)
 {
     switch (ImportRouteFor(path)) {
-    case EImportRoute::Text: return ReadTextPreview(path, maxRows);
+    case EImportRoute::Text: return ReadTextPreview(path, format, maxRows);
     case EImportRoute::Xls: return ReadWorkbookPreview(path, EWorkbookFormat::Xls, maxRows);
     case EImportRoute::Ods: return ReadWorkbookPreview(path, EWorkbookFormat::Ods, maxRows);
     case EImportRoute::Xlsx: break;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "exchange/CCsvRecordReader.h"
 #include "exchange/ColumnMapping.h"
 #include "exchange/Workbook.h"
 #include "plu/CPluRows.h"
@@ -18,7 +19,7 @@ struct SImportPreview
     QStringList header;
     std::vector<std::vector<SWorkbookCell>> rows; // the cells of the first rows after the header
     bool text = false;                            // a .csv file, whose fields are all text
-    QChar separator;                              // text files: the separator of the fields
+    SCsvFormat csvFormat;                         // text files: the code page and the separator of the fields
     bool decimalComma = false;                    // text files: numbers are written with a decimal comma
 
     int ColumnCount() const;
@@ -27,8 +28,18 @@ struct SImportPreview
     QString CellText(int row, int column) const;
 };
 
-// Reads the header and the first rows of the file, as Import reads it.
-SImportPreview ReadImportPreview(const QString& path, int maxRows = 20);
+// The code pages a text file can be read in, with their names, and the separators it can have.
+struct SCsvCodePage
+{
+    int codePage;
+    const char* name;
+};
+const std::vector<SCsvCodePage>& CsvCodePages();
+const std::vector<QChar>& CsvSeparators();
+
+// Reads the header and the first rows of the file, as Import reads it; a text file in the code page and with
+// the separator given, where they are not 0 and null.
+SImportPreview ReadImportPreview(const QString& path, const SCsvFormat& format = SCsvFormat(), int maxRows = 20);
 
 // The row that Import makes of a file's cells with the mapping, for a table in the layout: numbers by the
 // column they land in, decimal commas in decimal columns turned into points, the check column's mark.

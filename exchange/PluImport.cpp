@@ -3,7 +3,7 @@
 #include "app/RegularFile.h"
 #include "app/StringTable.h"
 #include "exchange/CCsvRecordReader.h"
-#include "exchange/CStdioFileEx.h"
+#include "exchange/CCsvTextFile.h"
 #include "exchange/DecimalComma.h"
 #include "exchange/PluFileLayout.h"
 #include "exchange/Workbook.h"
@@ -156,16 +156,20 @@ std::vector<int> TableColumnsOf(const SImportResult& result)
 SImportResult ReadTextFile(const QString& path, EPluMode mode, ELimitMode limits, const SImportOptions& options)
 {
     const SImportLimits& bounds = options.limits;
-    CStdioFileEx file;
-    if (!file.Open(path, CStdioFileEx::kModeRead | CStdioFileEx::kTypeText))
+    CCsvTextFile file;
+    if (!file.Open(path, bounds.maxFileBytes, options.csvFormat.codePage))
         return Failure(QStringLiteral("Open file fail\n%1:\n%2").arg(path, file.ErrorString()));
+    // The file was measured before; this holds one that grows meanwhile.
+    if (file.BytesRead() > bounds.maxFileBytes)
+        return Failure(TooLarge(path, bounds.maxFileBytes));
 
     SImportResult result;
     result.pluMode = mode;
     result.limitMode = limits;
-    CCsvRecordReader reader(file);
+    CCsvRecordReader reader(file, options.csvFormat.separator);
     QStringList fields;
     if (reader.ReadRecord(fields)) {
+        result.csvFormat = reader.Format();
         result.columnCount = std::min(int(fields.size()), kMaxTextColumns);
         result.header = fields.mid(0, result.columnCount);
         if (!ChooseColumns(path, result.columnCount, mode, options, result))
@@ -176,9 +180,6 @@ SImportResult ReadTextFile(const QString& path, EPluMode mode, ELimitMode limits
         const std::vector<int> targets = TableColumnsOf(result);
         CRowBuilder builder(mode, result.limitMode);
         while (reader.ReadRecord(fields)) {
-            // The file was measured before; this holds one that grows meanwhile.
-            if (file.BytesRead() > bounds.maxFileBytes)
-                return Failure(TooLarge(path, bounds.maxFileBytes));
             if (int(result.rows.size()) + 1 >= bounds.maxRows)
                 return Failure(TooManyRows(path, bounds.maxRows));
             const int count = std::min(int(targets.size()), int(fields.size()));

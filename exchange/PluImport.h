@@ -1,5 +1,6 @@
 #pragma once
 
+#include "exchange/CCsvRecordReader.h"
 #include "exchange/ColumnMapping.h"
 #include "exchange/ImportLimits.h"
 #include "plu/CPluRows.h"
@@ -41,6 +42,7 @@ struct SImportResult
     QStringList header;                                   // the header's texts (of a text file, at most 20)
     SColumnMapping mapping;                               // the field each file column went to
     EColumnSource columnSource = EColumnSource::Position; // how the columns were chosen
+    SCsvFormat csvFormat;                                 // text files: the code page and separator read in
 };
 
 // How Import chooses the columns of a file. Without a choice, a header whose titles name at least two of
@@ -51,6 +53,7 @@ struct SImportOptions
     std::optional<SColumnMapping> columns; // chosen columns: the file column's field, or not imported
     EColumnSource chosenBy = EColumnSource::Given;
     std::vector<SNamedColumn> namedColumns; // looked up in the header; a column not there refuses the file
+    SCsvFormat csvFormat;                   // text files: a code page or separator the user chose (0, null: found)
     std::optional<bool> decimalComma;       // text files: whether numbers have a decimal comma; none: the
                                             // separator decides (a comma separates, anything else makes it decimal)
     SImportLimits limits;

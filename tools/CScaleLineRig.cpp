@@ -39,16 +39,22 @@ bool CScaleLineRig::ReplaceScale(const SScaleOptions& options, QString* error)
 
 CDownloadSession::EStart CScaleLineRig::Start(int baudRate, int textCodePage, int retries)
 {
+    SDownloadRequest request;
+    request.baudRate = baudRate;
+    request.textCodePage = textCodePage;
+    request.retries = retries;
+    return Start(request);
+}
+
+CDownloadSession::EStart CScaleLineRig::Start(SDownloadRequest request)
+{
     label.clear();
     toolTip.clear();
     failedRow = -1;
     labels.clear();
     answeredAtEnd = -1;
-    SDownloadRequest request;
-    request.devicePath = scale.DevicePath();
-    request.baudRate = baudRate;
-    request.textCodePage = textCodePage;
-    request.retries = retries;
+    if (request.devicePath.isEmpty())
+        request.devicePath = scale.DevicePath();
     return session.Start(request);
 }
 

@@ -25,6 +25,8 @@ public:
     bool ReplaceScale(const SScaleOptions& options, QString* error = nullptr);
 
     CDownloadSession::EStart Start(int baudRate = 115200, int textCodePage = 65001, int retries = 0);
+    // The same with a request of the caller's; an empty device is the scale's.
+    CDownloadSession::EStart Start(SDownloadRequest request);
     // Runs the event loop until the download has ended and the port is closed; false on time-out. The loop sleeps
     // in the event dispatcher, as the window's does, so an answer is handled as soon as it arrives.
     bool WaitForEnd(int timeoutMs = 10000);

@@ -73,6 +73,7 @@ private:
 CImportColumnsDlg::CImportColumnsDlg(const SImportChoice& choice, QWidget* parent)
     : QDialog(parent)
     , m_model(choice.preview, choice.mode, choice.mapping)
+    , m_path(choice.path)
 {
     setWindowTitle(LoadString(StringId::ImportColumnsTitle).arg(QFileInfo(choice.path).fileName()));
     auto* layout = new QVBoxLayout(this);
@@ -86,9 +87,7 @@ CImportColumnsDlg::CImportColumnsDlg(const SImportChoice& choice, QWidget* paren
     m_table->setItemDelegate(new CColumnChoiceDelegate(m_model, m_table));
     m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_table->setSelectionMode(QAbstractItemView::NoSelection);
-    for (int column = 0; column < m_model.columnCount(); ++column)
-        m_table->openPersistentEditor(m_model.index(CImportColumnsModel::kChoiceRow, column));
-    m_table->resizeColumnsToContents();
+    OpenSelectors();
     layout->addWidget(m_table, 1);
 
     m_refused = new QLabel(this);
@@ -96,9 +95,21 @@ CImportColumnsDlg::CImportColumnsDlg(const SImportChoice& choice, QWidget* paren
 
     auto* options = new QHBoxLayout;
     if (choice.preview.text) {
-        const QChar separator = choice.preview.separator;
-        const QString shown = separator == QLatin1Char('\t') ? QStringLiteral("Tab") : QString(separator);
-        options->addWidget(new QLabel(LoadString(StringId::ImportSeparator).arg(shown), this));
+        options->addWidget(new QLabel(LoadString(StringId::ImportSeparator), this));
+        m_separator = new QComboBox(this);
+        for (const QChar separator : CsvSeparators())
+            m_separator->addItem(separator == QLatin1Char('\t') ? QStringLiteral("Tab") : QString(separator),
+                                 separator);
+        m_separator->setCurrentIndex(m_separator->findData(choice.csvFormat.separator));
+        options->addWidget(m_separator);
+        options->addWidget(new QLabel(LoadString(StringId::ImportEncoding), this));
+        m_encoding = new QComboBox(this);
+        for (const SCsvCodePage& codePage : CsvCodePages())
+            m_encoding->addItem(QString::fromLatin1(codePage.name), codePage.codePage);
+        m_encoding->setCurrentIndex(m_encoding->findData(choice.csvFormat.codePage));
+        options->addWidget(m_encoding);
+        connect(m_separator, &QComboBox::activated, this, [this] { ReadAgain(); });
+        connect(m_encoding, &QComboBox::activated, this, [this] { ReadAgain(); });
         m_decimalComma = new QCheckBox(LoadString(StringId::ImportDecimalComma), this);
         m_decimalComma->setChecked(choice.decimalComma);
         connect(m_decimalComma, &QCheckBox::toggled, this, [this](bool on) { m_model.SetDecimalComma(on); });
@@ -126,6 +137,24 @@ CImportColumnsDlg::CImportColumnsDlg(const SImportChoice& choice, QWidget* paren
     resize(760, 520);
 }
 
+void CImportColumnsDlg::OpenSelectors()
+{
+    for (int column = 0; column < m_model.columnCount(); ++column)
+        m_table->openPersistentEditor(m_model.index(CImportColumnsModel::kChoiceRow, column));
+    m_table->resizeColumnsToContents();
+}
+
+void CImportColumnsDlg::ReadAgain()
+{
+    const SCsvFormat format{m_encoding->currentData().toInt(), m_separator->currentData().toChar()};
+    SImportPreview preview = ReadImportPreview(m_path, format);
+    if (!preview.ok)
+        return; // the file went meanwhile: Import names it when it reads the file
+    m_model.SetPreview(std::move(preview));
+    OpenSelectors();
+    ShowRefusals();
+}
+
 void CImportColumnsDlg::ShowRefusals()
 {
     const int refused = m_model.RefusedRows();
@@ -137,6 +166,8 @@ void CImportColumnsDlg::TakeChoice(SImportChoice& choice) const
 {
     choice.mapping = m_model.Mapping();
     choice.decimalComma = m_model.DecimalComma();
+    if (m_encoding)
+        choice.csvFormat = {m_encoding->currentData().toInt(), m_separator->currentData().toChar()};
     choice.how = m_update->isChecked() ? EImportHow::Update : EImportHow::Replace;
     choice.remember = m_remember->isChecked();
 }

@@ -6,6 +6,7 @@
 #include <QDialog>
 
 class QCheckBox;
+class QComboBox;
 class QDialogButtonBox;
 class QLabel;
 class QRadioButton;
@@ -29,10 +30,16 @@ public:
 
 private:
     void ShowRefusals();
+    void OpenSelectors();
+    // Reads the file again with the code page and separator the selectors show.
+    void ReadAgain();
 
     CImportColumnsModel m_model;
     QTableView* m_table = nullptr;
     QLabel* m_refused = nullptr;
+    QString m_path;
+    QComboBox* m_separator = nullptr;
+    QComboBox* m_encoding = nullptr;
     QCheckBox* m_decimalComma = nullptr;
     QRadioButton* m_update = nullptr;
     QCheckBox* m_remember = nullptr;

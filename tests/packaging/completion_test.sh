@@ -45,16 +45,17 @@ while IFS='|' read -r line expected; do
     fi
 done <<'CASES'
 # the commands, and the tables the window opens
-talvex |convert download help new.XLSX old.xls plu.csv ports records shop.ods sub
+talvex |convert download help new.XLSX old.xls plu.csv ports records scales shop.ods sub
 talvex rec|records
 talvex --|--demo --help --serial-device --version
 talvex --demo |new.XLSX old.xls plu.csv shop.ods sub
 # each command's options, as its --help lists them
-talvex download --|--ack-timeout --baud --columns --encoding --from-row --help --mode --port --retries --trace
+talvex download --|--ack-timeout --baud --changes --columns --encoding --from-row --help --mode --pass-over-rejected --port --retries --trace
 talvex download --trace |new.XLSX notes.txt old.xls plu.csv shop.ods sub
 talvex records --|--columns --encoding --help --mode
 talvex convert --m|--mode
 talvex ports --|--help --serial-device
+talvex scales --|--forget --help
 talvex-scale --sil|--silent --silent-from
 # option values
 talvex download --mode |counting pricing

@@ -37,6 +37,7 @@ SImportChoice ChoiceFor(const QString& path, EPluMode mode)
     choice.preview = ReadImportPreview(path);
     choice.mapping = GuessColumns(choice.preview, mode);
     choice.decimalComma = choice.preview.decimalComma;
+    choice.csvFormat = choice.preview.csvFormat;
     return choice;
 }
 
@@ -109,6 +110,20 @@ TEST_F(ImportColumnsDialog, AColumnChangedInItsSelectorMovesTheFieldAndMarksRefu
     EXPECT_EQ(choice.mapping.FieldOf(1), EPluField::UnitValue);
     EXPECT_EQ(choice.mapping.FieldOf(2), std::nullopt);
     EXPECT_EQ(choice.how, EImportHow::Replace);
+
+    // Another separator reads the file again: with commas it has one column, which keeps its choice.
+    auto* separator = dialog.findChildren<QComboBox*>().value(0);
+    for (QComboBox* box : dialog.findChildren<QComboBox*>()) {
+        if (box->findData(QChar(QLatin1Char(';'))) >= 0)
+            separator = box;
+    }
+    ASSERT_NE(separator, nullptr);
+    EXPECT_EQ(separator->currentText(), QStringLiteral(";"));
+    separator->setCurrentIndex(separator->findData(QChar(QLatin1Char(','))));
+    Q_EMIT separator->activated(separator->currentIndex());
+    EXPECT_EQ(dialog.Model().columnCount(), 1);
+    dialog.TakeChoice(choice);
+    EXPECT_EQ(choice.csvFormat.separator, QLatin1Char(','));
 
     dialog.Buttons().button(QDialogButtonBox::Cancel)->click();
     EXPECT_EQ(dialog.result(), QDialog::Rejected);
