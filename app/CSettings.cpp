@@ -39,6 +39,7 @@ constexpr SSettingKey kKeys[] = {
     {ESetting::WidthsCountingLimits, "WIDTHS2", 0, 0, 0},
     {ESetting::WindowGeometry, "GEOMETRY", 0, 0, 0},
     {ESetting::RecentFiles, "RECENT", 0, 0, 0},
+    {ESetting::Scales, "SCALES", 0, 0, 0},
 };
 
 const SSettingKey& Entry(ESetting key)

@@ -25,6 +25,7 @@ enum class ESetting
     WidthsCountingLimits,
     WindowGeometry, // text: the window's size and place when it was last closed
     RecentFiles,    // text: the files last imported or exported, the latest first, a line each
+    Scales,         // text: the shop's named scales (see NamedScales)
 };
 
 class CSettings
