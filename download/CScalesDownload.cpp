@@ -4,6 +4,7 @@
 #include "app/StringTable.h"
 #include "download/CComPortLine.h"
 #include "download/CTransferStates.h"
+#include "download/DownloadLabels.h"
 #include "download/TextCodePage.h"
 #include "plu/CPluTable.h"
 #include "serial/CComPort.h"
@@ -65,8 +66,8 @@ void CScalesDownload::SetScales(const NamedScaleList& scales)
         line->session.SetTransferLog(m_log);
         SLine* added = line.get();
         connect(&added->session, &CDownloadSession::progress, this, [this, added](int done, int total) {
-            added->done = done;
-            added->total = total;
+            added->total = TableRows(total);
+            added->done = std::min(done, added->total);
             Q_EMIT lineChanged(IndexOf(added));
         });
         connect(
@@ -90,6 +91,26 @@ int CScalesDownload::IndexOf(const SLine* line) const
     const auto found = std::find_if(m_lines.begin(), m_lines.end(),
                                     [line](const std::unique_ptr<SLine>& l) { return l.get() == line; });
     return int(found - m_lines.begin());
+}
+
+int CScalesDownload::TableRows(int rowCount) const
+{
+    // The empty entry row at the end is never sent: the panel counts the rows the user typed.
+    return rowCount > 0 && rowCount <= m_table.RowCount() && m_table.IsEntryRow(rowCount - 1) ? rowCount - 1 : rowCount;
+}
+
+void CScalesDownload::SetTicked(int line, bool ticked)
+{
+    m_lines.at(std::size_t(line))->scale.ticked = ticked;
+    Q_EMIT lineChanged(line);
+}
+
+NamedScaleList CScalesDownload::Scales() const
+{
+    NamedScaleList scales;
+    for (const auto& line : m_lines)
+        scales.append(line->scale);
+    return scales;
 }
 
 const SNamedScale& CScalesDownload::Scale(int line) const
@@ -146,6 +167,18 @@ bool CScalesDownload::IsRunning() const
     // A session closes its port just after its outcome: until then the line is not free for the next start.
     return IsSending() || std::any_of(m_lines.begin(), m_lines.end(),
                                       [](const std::unique_ptr<SLine>& line) { return line->port.IsOpen(); });
+}
+
+QString CScalesDownload::ResultText(int line) const
+{
+    switch (State(line)) {
+    case EState::Idle: return QString();
+    case EState::Sending: return LoadString(StringId::ScaleSending);
+    case EState::Succeeded: return DownloadLabels::Outcome(true);
+    case EState::Failed: return DownloadLabels::Outcome(false);
+    case EState::Stopped: return LoadString(StringId::DownloadStopped);
+    }
+    Q_UNREACHABLE();
 }
 
 std::optional<qint64> CScalesDownload::EstimateMsLeft(qint64 elapsedMs, int done, int left)
@@ -206,9 +239,9 @@ bool CScalesDownload::Start(const SStart& start)
         line.session.SetAcknowledgementTimeoutMs(start.ackTimeoutMs);
         line.state = EState::Sending;
         line.reason.clear();
-        line.done = request.firstRow;
-        line.startDone = request.firstRow;
-        line.total = m_table.RowCount();
+        line.done = std::min(request.firstRow, TableRows(m_table.RowCount()));
+        line.startDone = line.done;
+        line.total = TableRows(m_table.RowCount());
         line.sinceStart.start();
         Q_EMIT lineChanged(int(i));
         // The outcome may come at once, through finished().

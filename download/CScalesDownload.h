@@ -56,12 +56,16 @@ public:
     // The lines of the panel, one per scale; a scale still named with the same port keeps what its rows did.
     // Ignored while a download runs.
     void SetScales(const NamedScaleList& scales);
+    // Ticks or unticks a scale for the next start, even while others are loading.
+    void SetTicked(int line, bool ticked);
     // Every session's outcome goes to this log; null keeps none.
     void SetTransferLog(const CTransferLog* log);
 
     int LineCount() const { return int(m_lines.size()); }
     const SNamedScale& Scale(int line) const;
+    NamedScaleList Scales() const;
     EState State(int line) const;
+    // Rows behind the download, and the table's rows without the entry row.
     int RowsDone(int line) const;
     int RowsTotal(int line) const;
     // Milliseconds left for a sending scale, from its pace since it started; nothing before its first row is done.
@@ -73,6 +77,10 @@ public:
 
     // A download runs, or a line is still closing after its outcome.
     bool IsRunning() const;
+    // A download runs.
+    bool IsSending() const;
+    // The result column of the line: Sending, Success, "Fail!", Stopped, or nothing before its first download.
+    QString ResultText(int line) const;
     // The ticked scales whose last download failed part-way and could go on now, as "name (row N)".
     QStringList ResumableScales(const SStart& start) const;
     // Starts every ticked scale; false (nothing started) when none is ticked or the table has no row to send.
@@ -90,12 +98,14 @@ Q_SIGNALS:
     void linesReset();
     // The last running download of a start has ended.
     void finished();
+    // A scale's download could not write its line of the transfer log (the message names the log and why).
+    void transferLogFailed(const QString& message);
 
 private:
     struct SLine;
 
     int IndexOf(const SLine* line) const;
-    bool IsSending() const;
+    int TableRows(int rowCount) const;
     SDownloadRequest RequestFor(const SLine& line, const SStart& start) const;
     void OnFinished(int line, bool success, const QString& reason);
 

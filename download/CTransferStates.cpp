@@ -49,7 +49,7 @@ CTransferStates::~CTransferStates()
         m_grid.SetRowMarks(nullptr);
 }
 
-void CTransferStates::ShowOnGrid()
+void CTransferStates::ShowOnGrid() const
 {
     m_grid.SetRowMarks(this);
     m_grid.NotifyRowMarksChanged(0, m_grid.RowCount() - 1);

@@ -40,7 +40,7 @@ public:
     ~CTransferStates() override;
 
     // The grid's row marks become these states.
-    void ShowOnGrid();
+    void ShowOnGrid() const;
     bool IsShown() const;
 
     // Takes the states from every download of the session.

@@ -14,6 +14,7 @@
 #include "app/TextNumbers.h"
 #include "download/DownloadLabels.h"
 #include "download/LineChoices.h"
+#include "download/NamedScales.h"
 #include "download/ResumeQuestion.h"
 #include "download/TextCodePage.h"
 #include "download/TransferSettings.h"
@@ -25,6 +26,8 @@
 #include "ui/CDesktopFileOpener.h"
 #include "ui/CFileDialogs.h"
 #include "ui/CPortSelector.h"
+#include "ui/CScalesDlg.h"
+#include "ui/CScalesPanel.h"
 #include "ui/CToolBarEx.h"
 #include "ui/CTransferDlg.h"
 #include "ui/CommandIds.h"
@@ -44,6 +47,7 @@
 #include <QMetaObject>
 #include <QShortcut>
 #include <QSignalBlocker>
+#include <QTableWidget>
 #include <QTimer>
 #include <QToolButton>
 
@@ -95,6 +99,7 @@ CTalvexDlg::CTalvexDlg(CSettings& settings, IPrompt& prompt, IRelauncher& relaun
     CreateToolBar();
     CreateEditActions();
     ConnectTableAndDownload();
+    CreateScalesPanel();
     m_table.EnterStoredMode();
     m_restartPending = 0;
     m_table.SetUnexportedChanges(0);
@@ -266,12 +271,12 @@ void CTalvexDlg::ConnectTableAndDownload()
     connect(&m_download, &CDownloadSession::progress, this, &CTalvexDlg::OnDownloadProgress);
     connect(&m_download, &CDownloadSession::finished, this, &CTalvexDlg::OnDownloadFinished);
     // Queued: the download's outcome is shown first, and no question waits inside the session's own steps.
-    connect(
-        &m_download, &CDownloadSession::transferLogFailed, this,
-        [this](const QString& message) {
-            m_prompt.ShowMessage(ApplicationCaption(), message, IPrompt::EIcon::Warning);
-        },
-        Qt::QueuedConnection);
+    const auto logFailed = [this](const QString& message) {
+        m_prompt.ShowMessage(ApplicationCaption(), message, IPrompt::EIcon::Warning);
+    };
+    connect(&m_download, &CDownloadSession::transferLogFailed, this, logFailed, Qt::QueuedConnection);
+    m_scales.SetTransferLog(&m_transferLog);
+    connect(&m_scales, &CScalesDownload::transferLogFailed, this, logFailed, Qt::QueuedConnection);
     m_grid.SetChangeRunner([this](const std::function<void()>& change) { m_undo.Run(change); });
     connect(m_gridView, &CMFCListCtrlEx::sortRequested, this,
             [this](int column, Qt::SortOrder order) { m_undo.Run([&] { m_table.SortByColumn(column, order); }); });
@@ -326,6 +331,7 @@ void CTalvexDlg::CreateToolBar()
     setting.addSeparator();
     AddCommandItem(setting, MenuItemText(LoadString(StringId::TransferMenu)), CommandId::TransferSettings);
     AddCommandItem(setting, MenuItemText(LoadString(StringId::TransferLogMenu)), CommandId::TransferLog);
+    AddCommandItem(setting, MenuItemText(LoadString(StringId::ScalesMenu)), CommandId::Scales);
     // The desktop has no window menu to carry the About item, so it ends the Setting menu.
     const QString about = LoadString(StringId::AboutMenu);
     if (!about.isEmpty()) {
@@ -333,9 +339,21 @@ void CTalvexDlg::CreateToolBar()
         AddCommandItem(setting, MenuItemText(about), CommandId::About);
     }
     m_toolBar->SetDropDownMenu(6, setting);
+    CreateDownloadMenu();
 
     m_toolBar->ApplyButtons();
     connect(m_toolBar, &CToolBarEx::commandTriggered, this, [this](int command) { OnCommand(command); });
+}
+
+// Held down, the Download button opens its menu; a click still loads the chosen port.
+void CTalvexDlg::CreateDownloadMenu()
+{
+    QMenu download;
+    AddCommandItem(download, LoadString(StringId::DownloadToScales), CommandId::DownloadToScales);
+    AddCommandItem(download, LoadString(StringId::DownloadStop), CommandId::StopDownloads);
+    download.addSeparator();
+    AddCommandItem(download, LoadString(StringId::ScalesPanelMenu), CommandId::ScalesPanel);
+    m_toolBar->SetDropDownMenu(2, download);
 }
 
 void CTalvexDlg::CreateEditActions()
@@ -471,6 +489,7 @@ bool CTalvexDlg::OnCommand(int commandId)
     switch (commandId) {
     case CommandId::Import:
     case CommandId::Download:
+    case CommandId::DownloadToScales:
     case CommandId::New:
     case CommandId::Pricing:
     case CommandId::Counting:
@@ -501,6 +520,10 @@ bool CTalvexDlg::OnCommand(int commandId)
         return true;
     case CommandId::TransferSettings: OnTransferSettings(); return true;
     case CommandId::TransferLog: OnOpenTransferLog(); return true;
+    case CommandId::Scales: OnScalesDialog(); return true;
+    case CommandId::DownloadToScales: OnDownloadToScales(); return true;
+    case CommandId::StopDownloads: StopDownloads(); return true;
+    case CommandId::ScalesPanel: ShowScalesPanel(); return true;
     case CommandId::About: ShowAbout(); return true;
     // The drop-down buttons open their menus and send no command; these IDs ask for nothing.
     case CommandId::Setting:
@@ -756,6 +779,100 @@ void CTalvexDlg::OnTransferSettings()
         return;
     WriteTransferSettings(m_settings, dialog.Values());
     m_settings.Sync();
+}
+
+void CTalvexDlg::CreateScalesPanel()
+{
+    m_scales.SetScales(NamedScales::Read(m_settings));
+    m_scalesPanel = new CScalesPanel(m_scales, this);
+    connect(m_scalesPanel, &CScalesPanel::downloadRequested, this, [this] { OnCommand(CommandId::DownloadToScales); });
+    connect(m_scalesPanel, &CScalesPanel::stopRequested, this, &CTalvexDlg::StopDownloads);
+    connect(m_scalesPanel, &CScalesPanel::lineChosen, this, &CTalvexDlg::ShowRowSignsOf);
+    connect(m_scalesPanel, &CScalesPanel::tickChanged, this, &CTalvexDlg::OnScaleTicked);
+    // A list edited while the scales were loading takes effect once they are done.
+    connect(&m_scales, &CScalesDownload::finished, this, [this] {
+        const NamedScaleList scales = NamedScales::Read(m_settings);
+        if (scales != m_scales.Scales())
+            m_scales.SetScales(scales);
+    });
+}
+
+void CTalvexDlg::OnScalesDialog()
+{
+    RefreshPorts();
+    CScalesDlg dialog(NamedScales::Read(m_settings), m_ports, this);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    NamedScales::Write(m_settings, dialog.Values());
+    m_settings.Sync();
+    m_scales.SetScales(dialog.Values());
+}
+
+void CTalvexDlg::OnScaleTicked(int line, bool ticked)
+{
+    m_scales.SetTicked(line, ticked);
+    NamedScaleList scales = NamedScales::Read(m_settings);
+    for (SNamedScale& scale : scales) {
+        if (scale.name == m_scales.Scale(line).name)
+            scale.ticked = ticked;
+    }
+    NamedScales::Write(m_settings, scales);
+    m_settings.Sync();
+}
+
+void CTalvexDlg::ShowScalesPanel()
+{
+    m_scalesPanel->show();
+    m_scalesPanel->raise();
+}
+
+void CTalvexDlg::ShowRowSignsOf(int line)
+{
+    if (line >= 0 && line < m_scales.LineCount())
+        m_scales.TransferStates(line).ShowOnGrid();
+    else
+        m_transferStates.ShowOnGrid();
+}
+
+void CTalvexDlg::OnDownloadToScales()
+{
+    if (m_scales.IsRunning())
+        return;
+    RefreshPorts();
+    CScalesDownload::SStart start;
+    start.ports = m_ports;
+    start.languageLcid = Language::LanguageInForce();
+    const STransferSettings transfer = ReadTransferSettings(m_settings);
+    start.retries = transfer.retries;
+    start.ackTimeoutMs = transfer.ackTimeoutMs;
+    // Rows acknowledged by one scale are not in another: each scale goes on only where its own download stopped.
+    const QStringList resumable = m_scales.ResumableScales(start);
+    if (!resumable.isEmpty()) {
+        const QString question =
+            MessageString(StringId::ScalesResumeQuestion).arg(resumable.join(QStringLiteral(", ")));
+        const QStringList answers{LoadString(StringId::ScalesContinue), LoadString(StringId::ResumeFromFirst)};
+        const int answer = m_prompt.AskChoice(ApplicationCaption(), question, answers, IPrompt::EIcon::Information);
+        if (answer < 0)
+            return;
+        start.resume = answer == 0;
+    }
+    ShowScalesPanel();
+    if (m_scales.Start(start) && m_scalesPanel->ChosenLine() < 0) {
+        // The grid shows the first loading scale's row signs until another is chosen.
+        for (int line = 0; line < m_scales.LineCount(); ++line) {
+            if (m_scales.Scale(line).ticked) {
+                m_scalesPanel->Lines().selectRow(line);
+                break;
+            }
+        }
+    }
+}
+
+void CTalvexDlg::StopDownloads()
+{
+    const QString why = MessageString(StringId::StoppedByUser);
+    m_download.Interrupt(why);
+    m_scales.Stop();
 }
 
 void CTalvexDlg::OnOpenTransferLog()

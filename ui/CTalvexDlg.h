@@ -3,6 +3,7 @@
 #include "download/CComPortLine.h"
 #include "download/CDownloadSession.h"
 #include "download/CRowChecks.h"
+#include "download/CScalesDownload.h"
 #include "download/CTransferLog.h"
 #include "download/CTransferStates.h"
 #include "grid/CGridModel.h"
@@ -25,6 +26,7 @@
 class CMFCListCtrlEx;
 class IFileOpener;
 class CPortSelector;
+class CScalesPanel;
 class IFileDialogs;
 class CSettings;
 class CToolBarEx;
@@ -124,6 +126,9 @@ public:
     const CTransferStates& TransferStates() const { return m_transferStates; }
     const CTransferLog& TransferLog() const { return m_transferLog; }
     CDownloadSession& Download() { return m_download; }
+    // The download to the shop's named scales, and its panel (shown by its command or when it starts).
+    CScalesDownload& ScalesDownload() { return m_scales; }
+    CScalesPanel& ScalesPanel() { return *m_scalesPanel; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -179,6 +184,16 @@ private:
     void ReportPortOpenFailure(const SPortOpenFailure& failure);
     void RememberChosenPort();
     void OnTransferSettings();
+    void CreateDownloadMenu();
+    void CreateScalesPanel();
+    void OnScalesDialog();
+    void OnDownloadToScales();
+    void ShowScalesPanel();
+    // Ends every download that runs, the single one and those to the scales; each is logged as stopped.
+    void StopDownloads();
+    // The grid shows the row signs of the scale chosen in the panel; of the single download when none is.
+    void ShowRowSignsOf(int line);
+    void OnScaleTicked(int line, bool ticked);
     void OnOpenTransferLog();
     PortDiscovery::PortList DiscoverPorts() const;
 
@@ -197,6 +212,7 @@ private:
     CDownloadSession m_download;
     CTableKeeper m_keeper;
     CTransferLog m_transferLog;
+    CScalesDownload m_scales{m_grid, m_table, m_rowChecks, m_prompt};
     std::optional<SProvidedPort> m_providedPort;
     QStringList m_serialDevices;
     std::function<PortDiscovery::PortList(const QStringList&)> m_discoverPorts;
@@ -213,6 +229,7 @@ private:
     QComboBox* m_baudSelector = nullptr;
     QComboBox* m_encodingSelector = nullptr;
     QLabel* m_progressLabel = nullptr;
+    CScalesPanel* m_scalesPanel = nullptr;
     QLabel* m_markCounts = nullptr;
     QToolButton* m_nextMark = nullptr;
     QString m_markCountsText;

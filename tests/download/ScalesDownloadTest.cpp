@@ -6,6 +6,7 @@
 #include "download/CRowChecks.h"
 #include "download/CTransferLog.h"
 #include "download/CTransferStates.h"
+#include "download/DownloadLabels.h"
 #include "grid/CGridModel.h"
 #include "plu/CPluTable.h"
 #include "support/ScriptedPrompt.h"
@@ -122,8 +123,9 @@ TEST(ScalesDownload, EachScaleGetsTheWholeTableAndAFailureIsItsOwn)
     EXPECT_EQ(f.scales[0]->AcceptedRows().size(), 6u);
     EXPECT_EQ(f.scales[1]->AcceptedRows().size(), 2u);
     EXPECT_EQ(f.scales[3]->RecordsReceived(), 0) << "an unticked scale is left alone";
-    EXPECT_EQ(f.download.RowsDone(0), 7);
-    EXPECT_EQ(f.download.RowsTotal(0), 7);
+    EXPECT_EQ(f.download.RowsDone(0), 6);
+    EXPECT_EQ(f.download.RowsTotal(0), 6);
+    EXPECT_EQ(f.download.RowsDone(1), 2);
     EXPECT_TRUE(f.download.Reason(0).isEmpty());
     EXPECT_TRUE(f.download.Reason(1).contains(QStringLiteral("row 3"))) << f.download.Reason(1).toStdString();
     EXPECT_FALSE(f.download.Reason(2).isEmpty());
@@ -238,4 +240,19 @@ TEST(ScalesDownload, TimeLeftFollowsThePaceSoFar)
     };
     for (const SCase& c : cases)
         EXPECT_EQ(CScalesDownload::EstimateMsLeft(c.elapsedMs, c.done, c.left), c.expected) << c.name;
+}
+
+TEST(ScalesDownload, ThePanelWritesRowsAndTimeLeftShortly)
+{
+    Language::SetLanguageInForce(1033);
+    EXPECT_EQ(DownloadLabels::RowsDone(12, 1008), QStringLiteral("12 / 1,008"));
+    struct SCase
+    {
+        qint64 ms;
+        const char* text;
+    };
+    const SCase cases[] = {{0, "0:00"},        {1, "0:01"},          {7000, "0:07"},       {89500, "1:30"},
+                           {3599000, "59:59"}, {3600000, "1:00:00"}, {3725000, "1:02:05"}, {-5, "0:00"}};
+    for (const SCase& c : cases)
+        EXPECT_EQ(DownloadLabels::TimeLeft(c.ms), QString::fromUtf8(c.text)) << c.ms;
 }
