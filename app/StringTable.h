@@ -249,6 +249,11 @@ constexpr unsigned CloseWithoutExporting = 385;
 constexpr unsigned ExportWritten = 386;
 constexpr unsigned KeptTableUnwritable = 387;
 constexpr unsigned KeptTableUnreadable = 388;
+// What each scale holds, and downloads that pass over rejected rows.
+constexpr unsigned ScaleMemoryDamaged = 440;
+constexpr unsigned ScaleMemoryDamagedSetAside = 441;
+constexpr unsigned ScaleMemoryUnusable = 442;
+constexpr unsigned DownloadRowsPassedOver = 443;
 // The shop's named scales, loading several at once, and the rows a scale would refuse.
 constexpr unsigned ScalesMenu = 460;
 constexpr unsigned ScaleName = 461;

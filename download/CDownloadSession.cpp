@@ -3,6 +3,7 @@
 #include "app/IPrompt.h"
 #include "app/Language.h"
 #include "app/StringTable.h"
+#include "download/CScaleMemory.h"
 #include "download/CTransferLog.h"
 #include "download/ISerialLine.h"
 #include "grid/CGridModel.h"
@@ -10,6 +11,7 @@
 #include "serial/PromptWakeUps.h"
 
 #include <algorithm>
+#include <numeric>
 
 CDownloadSession::CDownloadSession(CPluTable& table, ISerialLine& line, IPrompt& prompt, QObject* parent)
     : QObject(parent)
@@ -52,10 +54,14 @@ CDownloadSession::EStart CDownloadSession::Start(const SDownloadRequest& request
     m_request = request;
     m_startedAt = QDateTime::currentDateTimeUtc();
     m_rowCount = m_table.RowCount();
-    m_rowCursor = std::clamp(request.firstRow, 0, m_rowCount);
+    ChooseRows(request);
     m_recordsSent = 0;
     m_recordsAcknowledged = 0;
     m_retriesMade = 0;
+    m_rejectedRows.clear();
+    m_memoryKey = CScaleMemory::ScaleKey(request.portName, request.devicePath);
+    if (request.changesOnly && m_rows.empty())
+        return FinishWithoutSending();
     QString error;
     if (!m_line.Open(request.devicePath, request.baudRate, &error)) {
         if (error.isEmpty())
@@ -75,7 +81,7 @@ CDownloadSession::EStart CDownloadSession::Start(const SDownloadRequest& request
     m_retries = std::max(0, request.retries);
     m_retriesLeft = 0;
     Q_EMIT started(m_rowCursor, m_rowCount);
-    Q_EMIT progress(m_rowCursor, m_rowCount);
+    Q_EMIT progress(m_rowIndex, RowsToVisit());
     m_textCodePage = unsigned(request.textCodePage);
     // Every record of one download uses the same code page for Goods Id.
     m_goodsIdCodePage = Language::AnsiCodePage(Language::LanguageInForce());
@@ -93,11 +99,57 @@ CDownloadSession::EStart CDownloadSession::Start(const SDownloadRequest& request
     m_ended = false;
     m_prepared = SPreparedRecord();
 
-    SendPluRecord();
+    // Every row to visit was rejected and passed over: nothing goes out, and the outcome lists them now.
+    if (!SendPluRecord() && !m_ended && m_rowCursor >= m_rowCount && !m_rejectedRows.empty()) {
+        FinishAtEnd();
+        return EStart::Started;
+    }
     if (!m_ended) {
         m_ackTimer.start(m_ackTimeoutMs);
         PrepareNextRecord();
     }
+    return EStart::Started;
+}
+
+void CDownloadSession::ChooseRows(const SDownloadRequest& request)
+{
+    m_rows.clear();
+    m_rowIndex = 0;
+    if (request.changesOnly) {
+        for (const int row : request.rows) {
+            if (row >= 0 && row < m_rowCount)
+                m_rows.push_back(row);
+        }
+        std::sort(m_rows.begin(), m_rows.end());
+        m_rows.erase(std::unique(m_rows.begin(), m_rows.end()), m_rows.end());
+    } else {
+        m_rows.resize(std::size_t(m_rowCount));
+        std::iota(m_rows.begin(), m_rows.end(), 0);
+        m_rowIndex = std::clamp(request.firstRow, 0, m_rowCount);
+    }
+    m_rowCursor = RowAt(m_rowIndex);
+}
+
+int CDownloadSession::RowAt(int index) const
+{
+    return index < RowsToVisit() ? m_rows[std::size_t(index)] : m_rowCount;
+}
+
+void CDownloadSession::Advance()
+{
+    ++m_rowIndex;
+    m_rowCursor = RowAt(m_rowIndex);
+}
+
+CDownloadSession::EStart CDownloadSession::FinishWithoutSending()
+{
+    // Every row is already in the scale: the port is not even opened, and the log says that nothing went.
+    m_running = true;
+    m_ended = false;
+    m_rowCursor = m_rowCount;
+    Q_EMIT started(m_rowCursor, m_rowCount);
+    Q_EMIT progress(0, 0);
+    Finish(true, -1, QString());
     return EStart::Started;
 }
 
@@ -143,7 +195,8 @@ void CDownloadSession::PrepareNextRecord()
     const EPluMode pluMode = m_table.PluMode();
     const ELimitMode limitMode = m_table.LimitMode();
     // Rows without PLU No. or value are quick to pass over again when the acknowledgement comes.
-    for (int row = m_rowCursor + 1; row < m_rowCount; ++row) {
+    for (int index = m_rowIndex + 1; index < RowsToVisit(); ++index) {
+        const int row = m_rows[std::size_t(index)];
         QVector<QString> cells = m_table.RowTexts(row);
         SPluRecord record = BuildPluRecord(cells, pluMode, limitMode, m_textCodePage, m_goodsIdCodePage);
         if (record.IsSkipped())
@@ -160,10 +213,15 @@ bool CDownloadSession::SendPluRecord()
             return false;
         const SPluRecord record = RecordAt(m_rowCursor);
         switch (record.outcome) {
-        case EPluRecordOutcome::Skipped: ++m_rowCursor; continue;
+        case EPluRecordOutcome::Skipped: Advance(); continue;
         case EPluRecordOutcome::Rejected:
-            // Nothing goes out, so no answer can come: the download ends here and names the row.
             Q_EMIT rowTransferred(m_rowCursor, ETransferState::NotSent);
+            if (m_request.passOverRejected) {
+                m_rejectedRows.push_back({m_rowCursor, record.reason});
+                Advance();
+                continue;
+            }
+            // Nothing goes out, so no answer can come: the download ends here and names the row.
             Fail(m_rowCursor, MessageString(StringId::DownloadRowRejected).arg(m_rowCursor + 1).arg(record.reason));
             return false;
         case EPluRecordOutcome::Sendable:
@@ -171,6 +229,10 @@ bool CDownloadSession::SendPluRecord()
             m_sendings.clear();
             m_answers = 0;
             m_previousRecord = m_recordBytes;
+            m_recordPlu = record.pluNumber >= 0 && record.pluNumber <= kHighestPluNumber ? int(record.pluNumber) : -1;
+            // Until the scale acknowledges it, the scale may hold this record or the one before.
+            if (m_memory && m_recordPlu >= 0)
+                m_memory->RecordSending(m_memoryKey, m_recordPlu);
             return WriteRecord(record.bytes);
         }
     }
@@ -324,19 +386,36 @@ void CDownloadSession::OnRecordAcknowledged()
 {
     m_recordInFlight = false;
     ++m_recordsAcknowledged;
+    if (m_memory && m_recordPlu >= 0)
+        m_memory->RecordAcknowledged(m_memoryKey, m_recordPlu, m_recordBytes);
     Q_EMIT rowTransferred(m_rowCursor, ETransferState::Acknowledged);
     // The order is fixed: the time-out starts again before the next record goes out.
     m_ackTimer.start(m_ackTimeoutMs);
-    ++m_rowCursor;
+    Advance();
     SendPluRecord();
     if (m_ended)
         return;
     if (m_rowCursor < m_rowCount) {
-        Q_EMIT progress(m_rowCursor, m_rowCount);
+        Q_EMIT progress(m_rowIndex, RowsToVisit());
         PrepareNextRecord();
         return;
     }
+    FinishAtEnd();
+}
+
+void CDownloadSession::FinishAtEnd()
+{
     m_ackTimer.stop();
+    if (!m_rejectedRows.empty()) {
+        QStringList rejected;
+        for (const SRejectedRow& row : m_rejectedRows)
+            rejected << MessageString(StringId::DownloadRowRejected).arg(row.row + 1).arg(row.reason);
+        Fail(-1, MessageString(StringId::DownloadRowsPassedOver).arg(rejected.join(QStringLiteral("; "))));
+        return;
+    }
+    // The scale took every row of the table, from the first: it holds the whole table now.
+    if (m_memory && !m_request.changesOnly && m_request.firstRow <= 0)
+        m_memory->RecordFullLoad(m_memoryKey);
     Finish(true, -1, QString());
 }
 
@@ -422,6 +501,7 @@ STransferEntry CDownloadSession::LogEntry(bool success, int failedRow, const QSt
     const bool pricing = m_table.PluMode() == EPluMode::Pricing;
     entry.layout = pricing ? QStringLiteral("pricing") : QStringLiteral("counting");
     entry.textCodePage = m_request.textCodePage;
+    entry.changesOnly = m_request.changesOnly;
     entry.recordsSent = m_recordsSent;
     entry.recordsAcknowledged = m_recordsAcknowledged;
     entry.retries = m_retriesMade;

@@ -19,6 +19,7 @@
 #include <vector>
 
 class CPluTable;
+class CScaleMemory;
 class IPrompt;
 class ISerialLine;
 namespace PromptWakeUps {
@@ -34,6 +35,14 @@ struct SDownloadRequest
     int textCodePage = 0; // code page of the records' text fields: 936, 950, 65001, or 0 for the 8-bit one
     int firstRow = 0;     // the row to start at: 0, or the row a failed download stopped at
     int retries = 0;      // how often a record without an answer is sent again before the download fails
+    // Only the rows that the scale is not known to hold (see PlanChanges): rows lists them, in table order, and
+    // firstRow is not used (planning again after a failure leaves out what was acknowledged). Nothing to send
+    // ends the download at once, successfully, without opening the port.
+    bool changesOnly = false;
+    std::vector<int> rows;
+    // A rejected row is passed over and the others are sent; the download then fails listing the rejected rows
+    // (RejectedRows()), rather than stopping at the first.
+    bool passOverRejected = false;
 };
 
 // One download of the PLU table to the scale: a record goes out, the scale acknowledges it, the
@@ -71,12 +80,22 @@ public:
 
     // Every download that starts appends its outcome to this log; null keeps no record.
     void SetTransferLog(const CTransferLog* log) { m_log = log; }
+    // Every record sent and acknowledged is written into this memory of what the scale holds; null keeps none.
+    void SetScaleMemory(CScaleMemory* memory) { m_memory = memory; }
 
     // Tests shorten the acknowledgement time-out; the scale's real limit is the default.
     void SetAcknowledgementTimeoutMs(int milliseconds) { m_ackTimeoutMs = milliseconds; }
 
+    // The row whose record is in flight or goes next; RowCount() when none is left.
     int RowCursor() const { return m_rowCursor; }
     int RowCount() const { return m_rowCount; }
+    // The rows of the last download that were rejected and passed over, with the reason of each.
+    struct SRejectedRow
+    {
+        int row = -1;
+        QString reason;
+    };
+    const std::vector<SRejectedRow>& RejectedRows() const { return m_rejectedRows; }
     // Of the last download: records written (resent ones included), acknowledged, and sent again.
     int RecordsSent() const { return m_recordsSent; }
     int RecordsAcknowledged() const { return m_recordsAcknowledged; }
@@ -88,7 +107,7 @@ Q_SIGNALS:
     // What became of the record of a row: each acknowledged row, and the row the download stopped at.
     void rowTransferred(int row, ETransferState state);
     // done of total rows are behind the download: (0, total) at the start, then after each
-    // acknowledgement that leaves rows to send.
+    // acknowledgement that leaves rows to send. total is the table's rows, or with changesOnly the rows to send.
     void progress(int done, int total);
     // The download has ended. A failure names the row to blame (-1 when none is) and says why.
     void finished(bool success, int failedRow, const QString& reason);
@@ -138,6 +157,15 @@ private:
     void OnAcknowledgementTimeout();
     QString NoAnswerReason(int row) const;
 
+    // The rows this download visits, in order, and where it stands among them.
+    void ChooseRows(const SDownloadRequest& request);
+    int RowsToVisit() const { return int(m_rows.size()); }
+    int RowAt(int index) const;
+    void Advance();
+    // A download of changes that finds none.
+    EStart FinishWithoutSending();
+    // Past the last row: success, or the rejected rows that were passed over.
+    void FinishAtEnd();
     // The record of a row as its cells are now: the prepared one while the row still reads as it did, built
     // afresh otherwise.
     SPluRecord RecordAt(int row);
@@ -162,6 +190,8 @@ private:
     ISerialLine& m_line;
     IPrompt& m_prompt;
     const CTransferLog* m_log = nullptr;
+    CScaleMemory* m_memory = nullptr;
+    QString m_memoryKey; // the scale's key in the memory
     SDownloadRequest m_request;
     QDateTime m_startedAt;
 
@@ -172,7 +202,9 @@ private:
     bool m_running = false;
     unsigned m_textCodePage = 0;
     int m_goodsIdCodePage = 1252;
-    int m_rowCursor = 0;
+    std::vector<int> m_rows; // to visit, in order
+    int m_rowIndex = 0;      // into m_rows
+    int m_rowCursor = 0;     // m_rows[m_rowIndex], or m_rowCount past the end
     int m_rowCount = 0;
     int m_baudRate = 0;
     bool m_pacedLine = true;           // bytes take their time on the line (not a pseudo-terminal)
@@ -181,10 +213,12 @@ private:
     int m_answers = 0;                 // answers to those sendings so far, all of them "OK"
     Clock::duration m_slowestAnswer{}; // the longest a sending of this download waited for its answer
     QByteArray m_recordBytes;          // the record in flight, for a resend
+    int m_recordPlu = -1;              // its PLU No.
     QByteArray m_previousRecord;       // the one before, whose echo may come late
     int m_linesAnswered = 0;           // answers of the scale in this download, whatever they answered
     int m_echoes = 0;                  // lines that only gave back what was sent
     QString m_startFailure;
+    std::vector<SRejectedRow> m_rejectedRows;
     // The next row's record and what it was built from; row -1 when none is prepared.
     struct SPreparedRecord
     {

@@ -40,9 +40,10 @@ QString CTransferLog::Format(const STransferEntry& entry)
     else if (!entry.success && entry.failedRow >= 0)
         outcome += QStringLiteral(" at row %1").arg(entry.failedRow + 1);
     // Filled in one call, so that a "%" in a device path or a layout's name is not taken for a place.
-    return QStringLiteral("%1 port %2%3, %4, %5, code page %6: %7 records sent, %8 acknowledged, %9 retries; %10")
+    const QString kind = entry.changesOnly ? QStringLiteral("changes only") : QStringLiteral("full");
+    return QStringLiteral("%1 port %2%3, %4, %5, code page %6, %7: %8 records sent, %9 acknowledged, %10 retries; %11")
                .arg(entry.startedAt.toUTC().toString(Qt::ISODate), port, device, line, entry.layout,
-                    QString::number(entry.textCodePage), QString::number(entry.recordsSent),
+                    QString::number(entry.textCodePage), kind, QString::number(entry.recordsSent),
                     QString::number(entry.recordsAcknowledged), QString::number(entry.retries), outcome) +
            (reason.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(reason)) +
            QStringLiteral(", %1 s\n").arg(double(entry.durationMs) / 1000, 0, 'f', 1);

@@ -13,7 +13,8 @@ struct STransferEntry
     int baudRate = 0;
     QString layout; // "pricing" or "counting"
     int textCodePage = 0;
-    int recordsSent = 0; // resent ones included
+    bool changesOnly = false; // only the rows the scale was not known to hold, else every row
+    int recordsSent = 0;      // resent ones included
     int recordsAcknowledged = 0;
     int retries = 0;
     bool success = false;
