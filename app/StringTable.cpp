@@ -297,6 +297,9 @@ const SLocalizedString kStrings[] = {
     {483, {"Sending", "Wird gesendet", "Enviando", "Envoi", "Invio", "发送中", "傳送中"}},
     {484, {"Scales panel", "Waagenübersicht", "Panel de básculas", "Panneau des balances", "Pannello bilance", "秤面板", "秤面板"}},
     {485, {"row %1", "Zeile %1", "fila %1", "ligne %1", "riga %1", "第 %1 行", "第 %1 列"}},
+    {486, {"Rows that cannot be sent to the scale: %1. The first is row %2: %3\nGo to it to correct it, or send the other rows and list these at the end?", "Zeilen, die nicht an die Waage gesendet werden können: %1. Die erste ist Zeile %2: %3\nZu ihr gehen, um sie zu berichtigen, oder die übrigen Zeilen senden und diese am Ende auflisten?", "Filas que no se pueden enviar a la báscula: %1. La primera es la fila %2: %3\n¿Ir a ella para corregirla, o enviar las demás filas y listar estas al final?", "Lignes qui ne peuvent pas être envoyées à la balance : %1. La première est la ligne %2 : %3\nY aller pour la corriger, ou envoyer les autres lignes et lister celles-ci à la fin ?", "Righe che non si possono inviare alla bilancia: %1. La prima è la riga %2: %3\nAndarci per correggerla, o inviare le altre righe ed elencare queste alla fine?", "无法发送到秤的行:%1 行。第一行是第 %2 行:%3\n转到该行进行更正,还是发送其他行并在最后列出这些行?", "無法傳送到秤的列:%1 列。第一列是第 %2 列:%3\n前往該列進行更正,還是傳送其他列並在最後列出這些列?"}},
+    {487, {"Go to row %1", "Zu Zeile %1", "Ir a la fila %1", "Aller à la ligne %1", "Vai alla riga %1", "转到第 %1 行", "前往第 %1 列"}},
+    {488, {"Send the other rows", "Die übrigen Zeilen senden", "Enviar las demás filas", "Envoyer les autres lignes", "Invia le altre righe", "发送其他行", "傳送其他列"}},
 };
 // clang-format on
 

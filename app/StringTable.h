@@ -281,6 +281,9 @@ constexpr unsigned ScalesContinue = 482;
 constexpr unsigned ScaleSending = 483;
 constexpr unsigned ScalesPanelMenu = 484;
 constexpr unsigned ScaleRowNumber = 485;
+constexpr unsigned RejectedRowsQuestion = 486;
+constexpr unsigned GoToRejectedRow = 487;
+constexpr unsigned SendOtherRows = 488;
 } // namespace StringId
 
 // The text of a string ID in the given language (an LCID): the table of that exact language,

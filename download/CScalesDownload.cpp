@@ -198,6 +198,7 @@ SDownloadRequest CScalesDownload::RequestFor(const SLine& line, const SStart& st
     request.baudRate = line.scale.baudRate;
     request.textCodePage = TextCodePageForEncoding(line.scale.encodingIndex, start.languageLcid);
     request.retries = start.retries;
+    request.passOverRejected = start.passOverRejected;
     return request;
 }
 

@@ -45,7 +45,8 @@ public:
         int languageLcid = 0;          // for the "default" encoding
         int retries = 0;
         int ackTimeoutMs = CDownloadSession::kAcknowledgementTimeoutMs;
-        bool resume = false; // a scale whose last download failed part-way goes on there
+        bool resume = false;           // a scale whose last download failed part-way goes on there
+        bool passOverRejected = false; // rows the scale cannot be sent are listed at the end, not stopped at
     };
 
     // The grid, table, checks and prompt must outlive this object.

@@ -63,7 +63,7 @@ bool CTransferStates::IsShown() const
 void CTransferStates::NotifyMarksChanged(int firstRow, int lastRow)
 {
     if (IsShown())
-        NotifyMarksChanged(firstRow, lastRow);
+        m_grid.NotifyRowMarksChanged(firstRow, lastRow);
 }
 
 void CTransferStates::Follow(const CDownloadSession& session)

@@ -15,6 +15,7 @@
 #include "download/DownloadLabels.h"
 #include "download/LineChoices.h"
 #include "download/NamedScales.h"
+#include "download/RejectedRowsQuestion.h"
 #include "download/ResumeQuestion.h"
 #include "download/TextCodePage.h"
 #include "download/TransferSettings.h"
@@ -670,10 +671,27 @@ bool CTalvexDlg::PrepareDownload(SDownloadRequest& request)
     if (!firstRow)
         return false;
     request.firstRow = *firstRow;
+    if (!AskAboutRejectedRows(&request.passOverRejected, request.firstRow))
+        return false;
     const STransferSettings transfer = ReadTransferSettings(m_settings);
     request.retries = transfer.retries;
     m_download.SetAcknowledgementTimeoutMs(transfer.ackTimeoutMs);
     return true;
+}
+
+bool CTalvexDlg::AskAboutRejectedRows(bool* passOver, int firstRow)
+{
+    const SRejectedRowsAnswer answer = ::AskAboutRejectedRows(m_prompt, m_rowChecks, firstRow);
+    switch (answer.choice) {
+    case SRejectedRowsAnswer::EChoice::NoneRejected: return true;
+    case SRejectedRowsAnswer::EChoice::SendOthers: *passOver = true; return true;
+    case SRejectedRowsAnswer::EChoice::GoToFirst:
+        m_gridView->setFocus();
+        m_gridView->SelectCell(answer.row, answer.column >= 0 ? answer.column : CPluTable::kPluNoColumn);
+        return false;
+    case SRejectedRowsAnswer::EChoice::Cancel: return false;
+    }
+    Q_UNREACHABLE();
 }
 
 void CTalvexDlg::ReportPortOpenFailure(const SPortOpenFailure& failure)
@@ -709,6 +727,9 @@ void CTalvexDlg::OnDownloadFinished(bool success, int failedRow, const QString& 
     m_progressLabel->setToolTip(reason);
     if (!success)
         ShowFailedRow(failedRow);
+    // The rows passed over are listed once the others are in the scale.
+    if (!m_download.RejectedRows().empty())
+        m_prompt.ShowMessage(ApplicationCaption(), reason, IPrompt::EIcon::Warning);
 }
 
 void CTalvexDlg::ShowFailedRow(int row)
@@ -789,11 +810,15 @@ void CTalvexDlg::CreateScalesPanel()
     connect(m_scalesPanel, &CScalesPanel::stopRequested, this, &CTalvexDlg::StopDownloads);
     connect(m_scalesPanel, &CScalesPanel::lineChosen, this, &CTalvexDlg::ShowRowSignsOf);
     connect(m_scalesPanel, &CScalesPanel::tickChanged, this, &CTalvexDlg::OnScaleTicked);
-    // A list edited while the scales were loading takes effect once they are done.
     connect(&m_scales, &CScalesDownload::finished, this, [this] {
-        const NamedScaleList scales = NamedScales::Read(m_settings);
-        if (scales != m_scales.Scales())
-            m_scales.SetScales(scales);
+        // The rows passed over are the same for every scale: listed once, when the others are in.
+        for (int line = 0; line < m_scales.LineCount(); ++line) {
+            if (m_scales.State(line) == CScalesDownload::EState::Failed &&
+                !m_scales.Session(line).RejectedRows().empty()) {
+                m_prompt.ShowMessage(ApplicationCaption(), m_scales.Reason(line), IPrompt::EIcon::Warning);
+                break;
+            }
+        }
     });
 }
 
@@ -822,6 +847,10 @@ void CTalvexDlg::OnScaleTicked(int line, bool ticked)
 
 void CTalvexDlg::ShowScalesPanel()
 {
+    // A list edited while the scales were loading takes effect once they are done.
+    const NamedScaleList scales = NamedScales::Read(m_settings);
+    if (!m_scales.IsRunning() && scales != m_scales.Scales())
+        m_scales.SetScales(scales);
     m_scalesPanel->show();
     m_scalesPanel->raise();
 }
@@ -838,6 +867,7 @@ void CTalvexDlg::OnDownloadToScales()
 {
     if (m_scales.IsRunning())
         return;
+    ShowScalesPanel();
     RefreshPorts();
     CScalesDownload::SStart start;
     start.ports = m_ports;
@@ -850,13 +880,14 @@ void CTalvexDlg::OnDownloadToScales()
     if (!resumable.isEmpty()) {
         const QString question =
             MessageString(StringId::ScalesResumeQuestion).arg(resumable.join(QStringLiteral(", ")));
-        const QStringList answers{LoadString(StringId::ScalesContinue), LoadString(StringId::ResumeFromFirst)};
+        const QStringList answers{MessageString(StringId::ScalesContinue), MessageString(StringId::ResumeFromFirst)};
         const int answer = m_prompt.AskChoice(ApplicationCaption(), question, answers, IPrompt::EIcon::Information);
         if (answer < 0)
             return;
         start.resume = answer == 0;
     }
-    ShowScalesPanel();
+    if (!AskAboutRejectedRows(&start.passOverRejected, 0))
+        return;
     if (m_scales.Start(start) && m_scalesPanel->ChosenLine() < 0) {
         // The grid shows the first loading scale's row signs until another is chosen.
         for (int line = 0; line < m_scales.LineCount(); ++line) {

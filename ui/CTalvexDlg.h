@@ -175,6 +175,9 @@ private:
     // Fills in where the download starts (asking after a failure), how it retries and waits, and the port's name;
     // false when the user cancelled.
     bool PrepareDownload(SDownloadRequest& request);
+    // Rows that would stop the download: goes to the first (false), or has the download pass over them (passOver).
+    // False when no download should start.
+    bool AskAboutRejectedRows(bool* passOver, int firstRow);
     void OnDownloadProgress(int done, int total);
     void OnDownloadFinished(bool success, int failedRow, const QString& reason);
     // Selects the row that a download failed at and scrolls it into view.
