@@ -284,6 +284,11 @@ constexpr unsigned ScaleRowNumber = 485;
 constexpr unsigned RejectedRowsQuestion = 486;
 constexpr unsigned GoToRejectedRow = 487;
 constexpr unsigned SendOtherRows = 488;
+constexpr unsigned ChangesPlanQuestion = 489;
+constexpr unsigned ChangesPlanLine = 490;
+constexpr unsigned ChangesPlanUnknown = 491;
+constexpr unsigned HeldNotInTable = 492;
+constexpr unsigned DownloadChangesToScales = 493;
 } // namespace StringId
 
 // The text of a string ID in the given language (an LCID): the table of that exact language,

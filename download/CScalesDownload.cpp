@@ -1,8 +1,10 @@
 #include "download/CScalesDownload.h"
 
 #include "app/IPrompt.h"
+#include "app/Language.h"
 #include "app/StringTable.h"
 #include "download/CComPortLine.h"
+#include "download/CScaleMemory.h"
 #include "download/CTransferStates.h"
 #include "download/DownloadLabels.h"
 #include "download/TextCodePage.h"
@@ -24,6 +26,8 @@ struct CScalesDownload::SLine
     int done = 0;
     int total = 0;
     int startDone = 0; // rows behind the download when it started (it went on from a failure)
+    bool changesOnly = false;
+    std::vector<int> heldNotInTable; // by the last download of changes
     QElapsedTimer sinceStart;
     QString reason;
 
@@ -65,8 +69,10 @@ void CScalesDownload::SetScales(const NamedScaleList& scales)
         auto line = std::make_unique<SLine>(scale, m_grid, m_table, m_checks, m_prompt);
         line->session.SetTransferLog(m_log);
         SLine* added = line.get();
+        line->session.SetScaleMemory(m_memory);
         connect(&added->session, &CDownloadSession::progress, this, [this, added](int done, int total) {
-            added->total = TableRows(total);
+            // Changes only: total counts the rows to send, never the entry row.
+            added->total = added->changesOnly ? total : TableRows(total);
             added->done = std::min(done, added->total);
             Q_EMIT lineChanged(IndexOf(added));
         });
@@ -77,6 +83,34 @@ void CScalesDownload::SetScales(const NamedScaleList& scales)
     }
     m_lines = std::move(lines);
     Q_EMIT linesReset();
+}
+
+void CScalesDownload::SetScaleMemory(CScaleMemory* memory)
+{
+    m_memory = memory;
+    for (const auto& line : m_lines)
+        line->session.SetScaleMemory(memory);
+}
+
+std::vector<std::pair<int, SChangesPlan>> CScalesDownload::PlanChanges(const SStart& start) const
+{
+    std::vector<std::pair<int, SChangesPlan>> plans;
+    const int goodsIdCodePage = Language::AnsiCodePage(start.languageLcid);
+    for (std::size_t i = 0; i < m_lines.size(); ++i) {
+        const SLine& line = *m_lines[i];
+        if (!line.scale.ticked)
+            continue;
+        const SDownloadRequest request = RequestFor(line, start);
+        const std::optional<CScaleMemory::Records> held =
+            m_memory ? m_memory->Holding(CScaleMemory::ScaleKey(request.portName, request.devicePath)) : std::nullopt;
+        plans.emplace_back(int(i), ::PlanChanges(TableRecords(m_table, request.textCodePage, goodsIdCodePage), held));
+    }
+    return plans;
+}
+
+const std::vector<int>& CScalesDownload::HeldNotInTable(int line) const
+{
+    return m_lines.at(std::size_t(line))->heldNotInTable;
 }
 
 void CScalesDownload::SetTransferLog(const CTransferLog* log)
@@ -229,6 +263,9 @@ bool CScalesDownload::Start(const SStart& start)
         return false;
     }
     m_stopping = false;
+    std::vector<std::pair<int, SChangesPlan>> plans;
+    if (start.changesOnly)
+        plans = PlanChanges(start);
     m_starting = true;
     for (std::size_t i = 0; i < m_lines.size(); ++i) {
         SLine& line = *m_lines[i];
@@ -236,13 +273,23 @@ bool CScalesDownload::Start(const SStart& start)
             continue;
         SDownloadRequest request = RequestFor(line, start);
         request.firstRow = start.resume ? std::max(0, line.states.ResumeRowFor(request)) : 0;
+        line.changesOnly = start.changesOnly;
+        line.heldNotInTable.clear();
+        if (start.changesOnly) {
+            const auto plan =
+                std::find_if(plans.begin(), plans.end(), [i](const auto& p) { return p.first == int(i); });
+            request.changesOnly = true;
+            request.firstRow = 0;
+            request.rows = plan->second.rowsToSend;
+            line.heldNotInTable = plan->second.heldNotInTable;
+        }
         line.port.SetPorts(start.ports);
         line.session.SetAcknowledgementTimeoutMs(start.ackTimeoutMs);
         line.state = EState::Sending;
         line.reason.clear();
-        line.done = std::min(request.firstRow, TableRows(m_table.RowCount()));
+        line.total = start.changesOnly ? int(request.rows.size()) : TableRows(m_table.RowCount());
+        line.done = start.changesOnly ? 0 : std::min(request.firstRow, line.total);
         line.startDone = line.done;
-        line.total = TableRows(m_table.RowCount());
         line.sinceStart.start();
         Q_EMIT lineChanged(int(i));
         // The outcome may come at once, through finished().

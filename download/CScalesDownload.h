@@ -1,6 +1,7 @@
 #pragma once
 
 #include "download/CDownloadSession.h"
+#include "download/ChangesPlan.h"
 #include "download/NamedScales.h"
 #include "serial/PortDiscovery.h"
 
@@ -16,6 +17,7 @@
 class CGridModel;
 class CPluTable;
 class CRowChecks;
+class CScaleMemory;
 class CTransferLog;
 class CTransferStates;
 class IPrompt;
@@ -47,6 +49,7 @@ public:
         int ackTimeoutMs = CDownloadSession::kAcknowledgementTimeoutMs;
         bool resume = false;           // a scale whose last download failed part-way goes on there
         bool passOverRejected = false; // rows the scale cannot be sent are listed at the end, not stopped at
+        bool changesOnly = false;      // only the rows each scale is not known to hold (see PlanChanges)
     };
 
     // The grid, table, checks and prompt must outlive this object.
@@ -59,6 +62,9 @@ public:
     void SetScales(const NamedScaleList& scales);
     // Ticks or unticks a scale for the next start, even while others are loading.
     void SetTicked(int line, bool ticked);
+    // What each scale holds is written here as the scales acknowledge, and read by a download of changes; null keeps
+    // nothing, and a download of changes then sends every row.
+    void SetScaleMemory(CScaleMemory* memory);
     // Every session's outcome goes to this log; null keeps none.
     void SetTransferLog(const CTransferLog* log);
 
@@ -84,6 +90,10 @@ public:
     QString ResultText(int line) const;
     // The ticked scales whose last download failed part-way and could go on now, as "name (row N)".
     QStringList ResumableScales(const SStart& start) const;
+    // What a download of changes would send to each ticked scale, by line, from what each is known to hold.
+    std::vector<std::pair<int, SChangesPlan>> PlanChanges(const SStart& start) const;
+    // After a download of changes: the PLU Nos. the scale holds that the table lacks.
+    const std::vector<int>& HeldNotInTable(int line) const;
     // Starts every ticked scale; false (nothing started) when none is ticked or the table has no row to send.
     bool Start(const SStart& start);
     // Ends every running download at once; each is logged as interrupted, and its line says Stopped.
@@ -115,6 +125,7 @@ private:
     const CRowChecks& m_checks;
     IPrompt& m_prompt;
     const CTransferLog* m_log = nullptr;
+    CScaleMemory* m_memory = nullptr;
     std::vector<std::unique_ptr<SLine>> m_lines;
     bool m_stopping = false;
     bool m_starting = false; // Start is starting the scales one after another

@@ -277,6 +277,10 @@ void CTalvexDlg::ConnectTableAndDownload()
     };
     connect(&m_download, &CDownloadSession::transferLogFailed, this, logFailed, Qt::QueuedConnection);
     m_scales.SetTransferLog(&m_transferLog);
+    // Every download keeps the memory of what its scale holds; a store that cannot serve is said once.
+    m_download.SetScaleMemory(&m_scaleMemory);
+    m_scales.SetScaleMemory(&m_scaleMemory);
+    connect(&m_scaleMemory, &CScaleMemory::problemFound, this, logFailed, Qt::QueuedConnection);
     connect(&m_scales, &CScalesDownload::transferLogFailed, this, logFailed, Qt::QueuedConnection);
     m_grid.SetChangeRunner([this](const std::function<void()>& change) { m_undo.Run(change); });
     connect(m_gridView, &CMFCListCtrlEx::sortRequested, this,
@@ -340,9 +344,10 @@ void CTalvexDlg::CreateToolBar()
         AddCommandItem(setting, MenuItemText(about), CommandId::About);
     }
     m_toolBar->SetDropDownMenu(6, setting);
-    CreateDownloadMenu();
 
     m_toolBar->ApplyButtons();
+    // A plain button takes its menu once it exists.
+    CreateDownloadMenu();
     connect(m_toolBar, &CToolBarEx::commandTriggered, this, [this](int command) { OnCommand(command); });
 }
 
@@ -351,6 +356,7 @@ void CTalvexDlg::CreateDownloadMenu()
 {
     QMenu download;
     AddCommandItem(download, LoadString(StringId::DownloadToScales), CommandId::DownloadToScales);
+    AddCommandItem(download, LoadString(StringId::DownloadChangesToScales), CommandId::DownloadChangesToScales);
     AddCommandItem(download, LoadString(StringId::DownloadStop), CommandId::StopDownloads);
     download.addSeparator();
     AddCommandItem(download, LoadString(StringId::ScalesPanelMenu), CommandId::ScalesPanel);
@@ -491,6 +497,7 @@ bool CTalvexDlg::OnCommand(int commandId)
     case CommandId::Import:
     case CommandId::Download:
     case CommandId::DownloadToScales:
+    case CommandId::DownloadChangesToScales:
     case CommandId::New:
     case CommandId::Pricing:
     case CommandId::Counting:
@@ -522,7 +529,8 @@ bool CTalvexDlg::OnCommand(int commandId)
     case CommandId::TransferSettings: OnTransferSettings(); return true;
     case CommandId::TransferLog: OnOpenTransferLog(); return true;
     case CommandId::Scales: OnScalesDialog(); return true;
-    case CommandId::DownloadToScales: OnDownloadToScales(); return true;
+    case CommandId::DownloadToScales: OnDownloadToScales(false); return true;
+    case CommandId::DownloadChangesToScales: OnDownloadToScales(true); return true;
     case CommandId::StopDownloads: StopDownloads(); return true;
     case CommandId::ScalesPanel: ShowScalesPanel(); return true;
     case CommandId::About: ShowAbout(); return true;
@@ -810,16 +818,7 @@ void CTalvexDlg::CreateScalesPanel()
     connect(m_scalesPanel, &CScalesPanel::stopRequested, this, &CTalvexDlg::StopDownloads);
     connect(m_scalesPanel, &CScalesPanel::lineChosen, this, &CTalvexDlg::ShowRowSignsOf);
     connect(m_scalesPanel, &CScalesPanel::tickChanged, this, &CTalvexDlg::OnScaleTicked);
-    connect(&m_scales, &CScalesDownload::finished, this, [this] {
-        // The rows passed over are the same for every scale: listed once, when the others are in.
-        for (int line = 0; line < m_scales.LineCount(); ++line) {
-            if (m_scales.State(line) == CScalesDownload::EState::Failed &&
-                !m_scales.Session(line).RejectedRows().empty()) {
-                m_prompt.ShowMessage(ApplicationCaption(), m_scales.Reason(line), IPrompt::EIcon::Warning);
-                break;
-            }
-        }
-    });
+    connect(&m_scales, &CScalesDownload::finished, this, &CTalvexDlg::SummariseScales);
 }
 
 void CTalvexDlg::OnScalesDialog()
@@ -863,7 +862,46 @@ void CTalvexDlg::ShowRowSignsOf(int line)
         m_transferStates.ShowOnGrid();
 }
 
-void CTalvexDlg::OnDownloadToScales()
+void CTalvexDlg::SummariseScales()
+{
+    QStringList summary;
+    // The rows passed over are the same for every scale: listed once.
+    for (int line = 0; line < m_scales.LineCount(); ++line) {
+        if (m_scales.State(line) == CScalesDownload::EState::Failed && !m_scales.Session(line).RejectedRows().empty()) {
+            summary << m_scales.Reason(line);
+            break;
+        }
+    }
+    for (int line = 0; line < m_scales.LineCount(); ++line) {
+        QStringList plus;
+        for (const int plu : m_scales.HeldNotInTable(line))
+            plus << QString::number(plu);
+        if (!plus.isEmpty())
+            summary << MessageString(StringId::HeldNotInTable)
+                           .arg(m_scales.Scale(line).name, plus.join(QStringLiteral(", ")));
+    }
+    if (!summary.isEmpty())
+        m_prompt.ShowMessage(ApplicationCaption(), summary.join(QStringLiteral("\n\n")), IPrompt::EIcon::Warning);
+}
+
+bool CTalvexDlg::ConfirmChangesPlan(const CScalesDownload::SStart& start)
+{
+    QStringList lines;
+    for (const auto& [line, plan] : m_scales.PlanChanges(start)) {
+        const QString& name = m_scales.Scale(line).name;
+        const QString toSend = MessageNumber(qint64(plan.rowsToSend.size()));
+        lines << (plan.known
+                      ? MessageString(StringId::ChangesPlanLine).arg(name, toSend, MessageNumber(plan.rowsAlreadyThere))
+                      : MessageString(StringId::ChangesPlanUnknown).arg(name, toSend));
+    }
+    if (lines.isEmpty())
+        return true; // no scale is ticked: Start says so
+    return m_prompt.AskOkCancel(ApplicationCaption(),
+                                MessageString(StringId::ChangesPlanQuestion).arg(lines.join(QLatin1Char('\n'))),
+                                IPrompt::EIcon::Information);
+}
+
+void CTalvexDlg::OnDownloadToScales(bool changesOnly)
 {
     if (m_scales.IsRunning())
         return;
@@ -875,8 +913,10 @@ void CTalvexDlg::OnDownloadToScales()
     const STransferSettings transfer = ReadTransferSettings(m_settings);
     start.retries = transfer.retries;
     start.ackTimeoutMs = transfer.ackTimeoutMs;
+    start.changesOnly = changesOnly;
     // Rows acknowledged by one scale are not in another: each scale goes on only where its own download stopped.
-    const QStringList resumable = m_scales.ResumableScales(start);
+    // A download of changes leaves out what was acknowledged anyway.
+    const QStringList resumable = changesOnly ? QStringList() : m_scales.ResumableScales(start);
     if (!resumable.isEmpty()) {
         const QString question =
             MessageString(StringId::ScalesResumeQuestion).arg(resumable.join(QStringLiteral(", ")));
@@ -887,6 +927,8 @@ void CTalvexDlg::OnDownloadToScales()
         start.resume = answer == 0;
     }
     if (!AskAboutRejectedRows(&start.passOverRejected, 0))
+        return;
+    if (changesOnly && !ConfirmChangesPlan(start))
         return;
     if (m_scales.Start(start) && m_scalesPanel->ChosenLine() < 0) {
         // The grid shows the first loading scale's row signs until another is chosen.

@@ -3,6 +3,7 @@
 #include "download/CComPortLine.h"
 #include "download/CDownloadSession.h"
 #include "download/CRowChecks.h"
+#include "download/CScaleMemory.h"
 #include "download/CScalesDownload.h"
 #include "download/CTransferLog.h"
 #include "download/CTransferStates.h"
@@ -128,6 +129,7 @@ public:
     CDownloadSession& Download() { return m_download; }
     // The download to the shop's named scales, and its panel (shown by its command or when it starts).
     CScalesDownload& ScalesDownload() { return m_scales; }
+    CScaleMemory& ScaleMemory() { return m_scaleMemory; }
     CScalesPanel& ScalesPanel() { return *m_scalesPanel; }
 
 protected:
@@ -190,7 +192,11 @@ private:
     void CreateDownloadMenu();
     void CreateScalesPanel();
     void OnScalesDialog();
-    void OnDownloadToScales();
+    void OnDownloadToScales(bool changesOnly);
+    // Before a download of changes: per scale, how many rows go and how many are there already; true to start.
+    bool ConfirmChangesPlan(const CScalesDownload::SStart& start);
+    // After the scales are done: the rows passed over, and the PLUs a scale holds that the table lacks.
+    void SummariseScales();
     void ShowScalesPanel();
     // Ends every download that runs, the single one and those to the scales; each is logged as stopped.
     void StopDownloads();
@@ -212,6 +218,8 @@ private:
     CTransferStates m_transferStates{m_grid, m_table, m_rowChecks};
     Portwire::CComPort m_port;
     CComPortLine m_line{m_port};
+    // Before the download, whose session writes to it until it is destroyed.
+    CScaleMemory m_scaleMemory;
     CDownloadSession m_download;
     CTableKeeper m_keeper;
     CTransferLog m_transferLog;

@@ -27,6 +27,7 @@ constexpr int Scales = 20025;
 constexpr int DownloadToScales = 20026;
 constexpr int StopDownloads = 20027;
 constexpr int ScalesPanel = 20028;
+constexpr int DownloadChangesToScales = 20040;
 // The Import button's recent files, the latest first.
 constexpr int RecentFileFirst = 20030;
 constexpr int RecentFileLast = 20039;

@@ -23,8 +23,10 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -60,12 +62,15 @@ struct SScalesWindow
     CTempSettings settings;
     CScriptedPrompt prompt;
     CNoRelaunch relauncher;
+    // Pseudo-terminals come back under the same names: each window remembers its own scales.
+    QTemporaryDir memoryFolder;
     std::vector<std::unique_ptr<CSimulatedScale>> scales;
     std::optional<CTalvexDlg> window;
 
     explicit SScalesWindow(const std::vector<SScaleOptions>& options, int rows = 4)
     {
         Language::SetLanguageInForce(1033);
+        qputenv(CScaleMemory::kPathVariable, memoryFolder.filePath(QStringLiteral("scales.sqlite")).toUtf8());
         settings.Settings().WriteInt(ESetting::PluMode, 0);
         settings.Settings().WriteInt(ESetting::AckTimeout, 300);
         const char* names[] = {"Counter", "Deli", "Back"};
@@ -278,13 +283,14 @@ TEST(ScalesWindow, StopEndsEveryLoadingScaleAndTheLogSaysStopped)
     EXPECT_TRUE(f.Panel().DownloadButton().isEnabled());
 
     // The Download button's menu carries the commands; Stop also ends a single download to the chosen port.
-    QMenu* menu = f.window->ToolBar().DropDownMenu(2);
+    QMenu* menu = f.window->ToolBar().Button(2)->menu();
     ASSERT_NE(menu, nullptr);
     QStringList texts;
     for (QAction* action : menu->actions())
         texts << action->text();
-    EXPECT_EQ(texts, (QStringList{QStringLiteral("Download to the ticked scales"), QStringLiteral("Stop"), QString(),
-                                  QStringLiteral("Scales panel")}));
+    EXPECT_EQ(texts, (QStringList{QStringLiteral("Download to the ticked scales"),
+                                  QStringLiteral("Download changes to the ticked scales"), QStringLiteral("Stop"),
+                                  QString(), QStringLiteral("Scales panel")}));
 }
 
 TEST(ScalesWindow, RowsThatCannotBeSentAreSaidBeforeTheDownload)
@@ -324,4 +330,40 @@ TEST(ScalesWindow, RowsThatCannotBeSentAreSaidBeforeTheDownload)
     f.window->OnCommand(CommandId::Download);
     EXPECT_EQ(f.prompt.QuestionCount(), 3);
     EXPECT_FALSE(f.window->Download().IsRunning());
+}
+
+TEST(ScalesWindow, DownloadChangesSaysPerScaleWhatGoesAndSendsOnlyThat)
+{
+    SScalesWindow f({SScaleOptions(), SScaleOptions()});
+    // Nothing is known of either scale yet: everything would go.
+    f.prompt.AnswerNext(false);
+    f.window->OnCommand(CommandId::DownloadChangesToScales);
+    ASSERT_EQ(f.prompt.QuestionCount(), 1);
+    EXPECT_EQ(
+        f.prompt.messages.back().text,
+        QStringLiteral("Only what changed goes to each scale:\nCounter: what it holds is not known, so all 4 rows "
+                       "go.\nDeli: what it holds is not known, so all 4 rows go.\nStart?"));
+    EXPECT_EQ(f.scales[0]->RecordsReceived(), 0) << "Cancel sends nothing";
+
+    // A full load makes both known; then a changed price, a new row and a deleted row.
+    f.window->OnCommand(CommandId::DownloadToScales);
+    ASSERT_TRUE(f.WaitForEnd());
+    f.Grid().CommitEdit(1, kUnitPrice, QStringLiteral("3.75"));
+    f.Type(QStringLiteral("9"), QStringLiteral("1"));
+    f.window->Table().DeleteRows({3});
+    const int counterBefore = f.scales[0]->RecordsReceived();
+    f.window->OnCommand(CommandId::DownloadChangesToScales);
+    EXPECT_EQ(f.prompt.messages.back().text,
+              QStringLiteral("Only what changed goes to each scale:\nCounter: 2 rows go; the other 2 are already "
+                             "there.\nDeli: 2 rows go; the other 2 are already there.\nStart?"));
+    ASSERT_TRUE(f.WaitForEnd());
+    EXPECT_EQ(f.scales[0]->RecordsReceived() - counterBefore, 2);
+    EXPECT_EQ(f.Cell(0, CScalesPanel::kRowsColumn), QStringLiteral("2 / 2"));
+    EXPECT_EQ(f.Cell(1, CScalesPanel::kResultColumn), QStringLiteral("Success"));
+    // The deleted row's PLU stays in the scales: the summary says so, once for each.
+    ASSERT_EQ(f.prompt.MessageCount(), 1);
+    EXPECT_EQ(f.prompt.messages.back().text,
+              QStringLiteral("Counter holds PLU No. 4, which the table no longer has: a download cannot delete "
+                             "them.\n\nDeli holds PLU No. 4, which the table no longer has: a download cannot delete "
+                             "them."));
 }
