@@ -46,7 +46,7 @@ def button(press):
     xtst.XTestFakeButtonEvent(display, 1, press, 0); x11.XFlush(display)
 x, y = int(sys.argv[1]), int(sys.argv[2])
 move(x, y); button(1); time.sleep(1.2)
-move(x + 30, y + 50); button(0); time.sleep(0.2)
+move(x + 30, y + 38); button(0); time.sleep(0.2)
 x11.XCloseDisplay(display)
 '
 script='
@@ -59,12 +59,12 @@ done
 sleep 2
 python3 -c "$PRESS" 190 35
 sleep 3
-import -window root -crop 1280x800+0+0 "$3/scales-during.png"
+import -window root -crop 1500x620+0+0 "$3/scales-during.png"
 sleep 16
-import -window root -crop 1280x800+0+0 "$3/scales-after.png"
+import -window root -crop 1500x620+0+0 "$3/scales-after.png"
 kill "$pid"
 wait "$pid" 2>/dev/null || true
 '
 env -u QT_QPA_PLATFORM XDG_CONFIG_HOME="$home/config" XDG_DATA_HOME="$home/data" \
-    xvfb-run -a -s "-screen 0 1280x800x24" bash -c "$script" run "$program" "$home/table.csv" "$out"
+    xvfb-run -a -s "-screen 0 1500x800x24" bash -c "$script" run "$program" "$home/table.csv" "$out"
 echo "Saved in $out"

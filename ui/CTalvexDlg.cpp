@@ -46,6 +46,7 @@
 #include <QLocale>
 #include <QMenu>
 #include <QMetaObject>
+#include <QScreen>
 #include <QShortcut>
 #include <QSignalBlocker>
 #include <QTableWidget>
@@ -850,6 +851,12 @@ void CTalvexDlg::ShowScalesPanel()
     const NamedScaleList scales = NamedScales::Read(m_settings);
     if (!m_scales.IsRunning() && scales != m_scales.Scales())
         m_scales.SetScales(scales);
+    // First shown beside the window, where it covers neither the toolbar nor the grid, when the screen has room.
+    if (!m_scalesPanel->isVisible() && screen()) {
+        const QRect beside(frameGeometry().topRight() + QPoint(8, 0), m_scalesPanel->frameGeometry().size());
+        if (screen()->availableGeometry().contains(beside))
+            m_scalesPanel->move(beside.topLeft());
+    }
     m_scalesPanel->show();
     m_scalesPanel->raise();
 }
