@@ -736,9 +736,11 @@ void CTalvexDlg::OnDownloadFinished(bool success, int failedRow, const QString& 
     m_progressLabel->setToolTip(reason);
     if (!success)
         ShowFailedRow(failedRow);
-    // The rows passed over are listed once the others are in the scale.
-    if (!m_download.RejectedRows().empty())
+    // The rows passed over are listed once the others are in the scale, and the grid stands on the first.
+    if (!m_download.RejectedRows().empty()) {
+        ShowFailedRow(m_download.RejectedRows().front().row);
         m_prompt.ShowMessage(ApplicationCaption(), reason, IPrompt::EIcon::Warning);
+    }
 }
 
 void CTalvexDlg::ShowFailedRow(int row)
