@@ -40,6 +40,7 @@ constexpr SSettingKey kKeys[] = {
     {ESetting::WindowGeometry, "GEOMETRY", 0, 0, 0},
     {ESetting::RecentFiles, "RECENT", 0, 0, 0},
     {ESetting::ImportColumns, "IMPORTCOLUMNS", 0, 0, 0},
+    {ESetting::Scales, "SCALES", 0, 0, 0},
 };
 
 const SSettingKey& Entry(ESetting key)

@@ -26,6 +26,7 @@ enum class ESetting
     WindowGeometry, // text: the window's size and place when it was last closed
     RecentFiles,    // text: the files last imported or exported, the latest first, a line each
     ImportColumns,  // text: the columns the user chose for files with a header, by layout and header
+    Scales,         // text: the shop's named scales (see NamedScales)
 };
 
 class CSettings

@@ -278,6 +278,41 @@ constexpr unsigned ScaleMemoryDamaged = 440;
 constexpr unsigned ScaleMemoryDamagedSetAside = 441;
 constexpr unsigned ScaleMemoryUnusable = 442;
 constexpr unsigned DownloadRowsPassedOver = 443;
+// The shop's named scales, loading several at once, and the rows a scale would refuse.
+constexpr unsigned ScalesMenu = 460;
+constexpr unsigned ScaleName = 461;
+constexpr unsigned ScalePort = 462;
+constexpr unsigned ScaleBaudRate = 463;
+constexpr unsigned ScaleEncoding = 464;
+constexpr unsigned ScaleAdd = 465;
+constexpr unsigned ScaleRemove = 466;
+constexpr unsigned ScaleWithoutName = 467;
+constexpr unsigned ScaleWithoutPort = 468;
+constexpr unsigned ScaleNameTwice = 469;
+constexpr unsigned ScalePortTwice = 470;
+constexpr unsigned ScalesNotKept = 471;
+constexpr unsigned DownloadToScales = 472;
+constexpr unsigned DownloadStop = 473;
+constexpr unsigned ScalesPanelTitle = 474;
+constexpr unsigned ScaleRows = 475;
+constexpr unsigned ScaleTimeLeft = 476;
+constexpr unsigned ScaleResult = 477;
+constexpr unsigned DownloadStopped = 478;
+constexpr unsigned StoppedByUser = 479;
+constexpr unsigned NoScaleTicked = 480;
+constexpr unsigned ScalesResumeQuestion = 481;
+constexpr unsigned ScalesContinue = 482;
+constexpr unsigned ScaleSending = 483;
+constexpr unsigned ScalesPanelMenu = 484;
+constexpr unsigned ScaleRowNumber = 485;
+constexpr unsigned RejectedRowsQuestion = 486;
+constexpr unsigned GoToRejectedRow = 487;
+constexpr unsigned SendOtherRows = 488;
+constexpr unsigned ChangesPlanQuestion = 489;
+constexpr unsigned ChangesPlanLine = 490;
+constexpr unsigned ChangesPlanUnknown = 491;
+constexpr unsigned HeldNotInTable = 492;
+constexpr unsigned DownloadChangesToScales = 493;
 } // namespace StringId
 
 // The text of a string ID in the given language (an LCID): the table of that exact language,

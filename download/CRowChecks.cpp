@@ -300,3 +300,13 @@ std::optional<SCellMark> CRowChecks::Mark(int row, int column) const
         return std::nullopt;
     return mark;
 }
+
+std::vector<int> CRowChecks::RejectedRows(int fromRow) const
+{
+    std::vector<int> rows;
+    for (int row = std::max(fromRow, 0); row < RowCount(); ++row) {
+        if (m_checks[std::size_t(row)].outcome == EPluRecordOutcome::Rejected)
+            rows.push_back(row);
+    }
+    return rows;
+}

@@ -68,6 +68,8 @@ public:
     // The rejection reason, the warnings and the repeat of one row, in that order.
     QStringList Notes(int row) const;
     SSummary Summary() const;
+    // The rejected rows from fromRow on, in table order.
+    std::vector<int> RejectedRows(int fromRow = 0) const;
 
     // ICellMarks
     std::optional<SCellMark> Mark(int row, int column) const override;

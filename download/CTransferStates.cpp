@@ -20,7 +20,8 @@ ERowMark MarkOf(ETransferState state)
 
 } // namespace
 
-CTransferStates::CTransferStates(CGridModel& grid, const CPluTable& table, const CRowChecks& checks, QObject* parent)
+CTransferStates::CTransferStates(CGridModel& grid, const CPluTable& table, const CRowChecks& checks, QObject* parent,
+                                 EShown shown)
     : QObject(parent)
     , m_grid(grid)
     , m_table(table)
@@ -38,12 +39,31 @@ CTransferStates::CTransferStates(CGridModel& grid, const CPluTable& table, const
                 if (texts && !onlySrNo)
                     OnCellsChanged(topLeft.row(), bottomRight.row());
             });
-    m_grid.SetRowMarks(this);
+    if (shown == EShown::OnGrid)
+        m_grid.SetRowMarks(this);
 }
 
 CTransferStates::~CTransferStates()
 {
-    m_grid.SetRowMarks(nullptr);
+    if (IsShown())
+        m_grid.SetRowMarks(nullptr);
+}
+
+void CTransferStates::ShowOnGrid() const
+{
+    m_grid.SetRowMarks(this);
+    m_grid.NotifyRowMarksChanged(0, m_grid.RowCount() - 1);
+}
+
+bool CTransferStates::IsShown() const
+{
+    return m_grid.RowMarks() == this;
+}
+
+void CTransferStates::NotifyMarksChanged(int firstRow, int lastRow)
+{
+    if (IsShown())
+        m_grid.NotifyRowMarksChanged(firstRow, lastRow);
 }
 
 void CTransferStates::Follow(const CDownloadSession& session)
@@ -126,7 +146,7 @@ void CTransferStates::Clear()
     if (m_states.empty())
         return;
     m_states.clear();
-    m_grid.NotifyRowMarksChanged(0, m_grid.RowCount() - 1);
+    NotifyMarksChanged(0, m_grid.RowCount() - 1);
 }
 
 std::optional<SRowMark> CTransferStates::RowMark(int row) const
@@ -152,7 +172,7 @@ void CTransferStates::OnStarted(int firstRow, int rowCount)
         else
             m_states[id] = ETransferState::NotSent;
     }
-    m_grid.NotifyRowMarksChanged(firstRow, m_grid.RowCount() - 1);
+    NotifyMarksChanged(firstRow, m_grid.RowCount() - 1);
 }
 
 void CTransferStates::OnRowTransferred(int row, ETransferState state)
@@ -160,7 +180,7 @@ void CTransferStates::OnRowTransferred(int row, ETransferState state)
     if (row < 0 || row >= m_grid.RowCount())
         return;
     m_states[m_grid.RowId(row)] = state;
-    m_grid.NotifyRowMarksChanged(row, row);
+    NotifyMarksChanged(row, row);
 }
 
 void CTransferStates::OnFinished(bool success, int failedRow, const SDownloadRequest& request)
@@ -180,5 +200,5 @@ void CTransferStates::OnCellsChanged(int firstRow, int lastRow)
     for (int row = std::max(firstRow, 0); row <= lastRow && row < m_grid.RowCount(); ++row)
         changed = m_states.erase(m_grid.RowId(row)) > 0 || changed;
     if (changed)
-        m_grid.NotifyRowMarksChanged(firstRow, lastRow);
+        NotifyMarksChanged(firstRow, lastRow);
 }

@@ -26,9 +26,22 @@ class CTransferStates final : public QObject, public IRowMarks
     Q_OBJECT
 
 public:
+    // Whether the grid shows these states from the start, or only once ShowOnGrid chooses them (one scale's states
+    // among several).
+    enum class EShown
+    {
+        OnGrid,
+        WhenChosen,
+    };
+
     // checks tells which rows a download sends; both it and the grid must outlive this object.
-    CTransferStates(CGridModel& grid, const CPluTable& table, const CRowChecks& checks, QObject* parent = nullptr);
+    CTransferStates(CGridModel& grid, const CPluTable& table, const CRowChecks& checks, QObject* parent = nullptr,
+                    EShown shown = EShown::OnGrid);
     ~CTransferStates() override;
+
+    // The grid's row marks become these states.
+    void ShowOnGrid() const;
+    bool IsShown() const;
 
     // Takes the states from every download of the session.
     void Follow(const CDownloadSession& session);
@@ -67,6 +80,8 @@ private:
         ELimitMode limitMode = ELimitMode::Off;
     };
     SLine LineOf(const SDownloadRequest& request) const;
+    // Repaints the marks of these rows while the grid shows these states.
+    void NotifyMarksChanged(int firstRow, int lastRow);
 
     CGridModel& m_grid;
     const CPluTable& m_table;

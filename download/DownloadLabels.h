@@ -9,5 +9,9 @@ namespace DownloadLabels {
 QString Progress(int done, int total);
 // "Success" in the interface language, or "Fail!".
 QString Outcome(bool success);
+// "12 / 1,008": rows behind a download of all its rows, the numbers grouped as messages write them.
+QString RowsDone(int done, int total);
+// "0:07", "1:29", "1:02:05": hours only when there are any; the seconds rounded up, so that "0:00" is the end.
+QString TimeLeft(qint64 milliseconds);
 
 } // namespace DownloadLabels

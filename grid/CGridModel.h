@@ -165,6 +165,7 @@ public:
     void NotifyMarksChanged(int firstRow, int lastRow);
     // Marks on whole rows, shown in the row number column, or none when marks is null; marks must outlive its use.
     void SetRowMarks(const IRowMarks* marks) { m_rowMarks = marks; }
+    const IRowMarks* RowMarks() const { return m_rowMarks; }
     void NotifyRowMarksChanged(int firstRow, int lastRow);
 
     // QAbstractItemModel

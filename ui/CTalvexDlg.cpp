@@ -14,6 +14,8 @@
 #include "app/TextNumbers.h"
 #include "download/DownloadLabels.h"
 #include "download/LineChoices.h"
+#include "download/NamedScales.h"
+#include "download/RejectedRowsQuestion.h"
 #include "download/ResumeQuestion.h"
 #include "download/TextCodePage.h"
 #include "download/TransferSettings.h"
@@ -26,6 +28,8 @@
 #include "ui/CFileDialogs.h"
 #include "ui/CImportColumnsDlg.h"
 #include "ui/CPortSelector.h"
+#include "ui/CScalesDlg.h"
+#include "ui/CScalesPanel.h"
 #include "ui/CToolBarEx.h"
 #include "ui/CTransferDlg.h"
 #include "ui/CommandIds.h"
@@ -43,8 +47,10 @@
 #include <QLocale>
 #include <QMenu>
 #include <QMetaObject>
+#include <QScreen>
 #include <QShortcut>
 #include <QSignalBlocker>
+#include <QTableWidget>
 #include <QTimer>
 #include <QToolButton>
 
@@ -98,6 +104,7 @@ CTalvexDlg::CTalvexDlg(CSettings& settings, IPrompt& prompt, IRelauncher& relaun
     CreateToolBar();
     CreateEditActions();
     ConnectTableAndDownload();
+    CreateScalesPanel();
     m_table.EnterStoredMode();
     m_restartPending = 0;
     m_table.SetUnexportedChanges(0);
@@ -269,12 +276,16 @@ void CTalvexDlg::ConnectTableAndDownload()
     connect(&m_download, &CDownloadSession::progress, this, &CTalvexDlg::OnDownloadProgress);
     connect(&m_download, &CDownloadSession::finished, this, &CTalvexDlg::OnDownloadFinished);
     // Queued: the download's outcome is shown first, and no question waits inside the session's own steps.
-    connect(
-        &m_download, &CDownloadSession::transferLogFailed, this,
-        [this](const QString& message) {
-            m_prompt.ShowMessage(ApplicationCaption(), message, IPrompt::EIcon::Warning);
-        },
-        Qt::QueuedConnection);
+    const auto logFailed = [this](const QString& message) {
+        m_prompt.ShowMessage(ApplicationCaption(), message, IPrompt::EIcon::Warning);
+    };
+    connect(&m_download, &CDownloadSession::transferLogFailed, this, logFailed, Qt::QueuedConnection);
+    m_scales.SetTransferLog(&m_transferLog);
+    // Every download keeps the memory of what its scale holds; a store that cannot serve is said once.
+    m_download.SetScaleMemory(&m_scaleMemory);
+    m_scales.SetScaleMemory(&m_scaleMemory);
+    connect(&m_scaleMemory, &CScaleMemory::problemFound, this, logFailed, Qt::QueuedConnection);
+    connect(&m_scales, &CScalesDownload::transferLogFailed, this, logFailed, Qt::QueuedConnection);
     m_grid.SetChangeRunner([this](const std::function<void()>& change) { m_undo.Run(change); });
     connect(m_gridView, &CMFCListCtrlEx::sortRequested, this,
             [this](int column, Qt::SortOrder order) { m_undo.Run([&] { m_table.SortByColumn(column, order); }); });
@@ -329,6 +340,7 @@ void CTalvexDlg::CreateToolBar()
     setting.addSeparator();
     AddCommandItem(setting, MenuItemText(LoadString(StringId::TransferMenu)), CommandId::TransferSettings);
     AddCommandItem(setting, MenuItemText(LoadString(StringId::TransferLogMenu)), CommandId::TransferLog);
+    AddCommandItem(setting, MenuItemText(LoadString(StringId::ScalesMenu)), CommandId::Scales);
     // The desktop has no window menu to carry the About item, so it ends the Setting menu.
     const QString about = LoadString(StringId::AboutMenu);
     if (!about.isEmpty()) {
@@ -338,7 +350,21 @@ void CTalvexDlg::CreateToolBar()
     m_toolBar->SetDropDownMenu(6, setting);
 
     m_toolBar->ApplyButtons();
+    // A plain button takes its menu once it exists.
+    CreateDownloadMenu();
     connect(m_toolBar, &CToolBarEx::commandTriggered, this, [this](int command) { OnCommand(command); });
+}
+
+// Held down, the Download button opens its menu; a click still loads the chosen port.
+void CTalvexDlg::CreateDownloadMenu()
+{
+    QMenu download;
+    AddCommandItem(download, LoadString(StringId::DownloadToScales), CommandId::DownloadToScales);
+    AddCommandItem(download, LoadString(StringId::DownloadChangesToScales), CommandId::DownloadChangesToScales);
+    AddCommandItem(download, LoadString(StringId::DownloadStop), CommandId::StopDownloads);
+    download.addSeparator();
+    AddCommandItem(download, LoadString(StringId::ScalesPanelMenu), CommandId::ScalesPanel);
+    m_toolBar->SetDropDownMenu(2, download);
 }
 
 void CTalvexDlg::CreateEditActions()
@@ -475,6 +501,8 @@ bool CTalvexDlg::OnCommand(int commandId)
     case CommandId::Import:
     case CommandId::ImportWithColumns:
     case CommandId::Download:
+    case CommandId::DownloadToScales:
+    case CommandId::DownloadChangesToScales:
     case CommandId::New:
     case CommandId::Pricing:
     case CommandId::Counting:
@@ -509,6 +537,11 @@ bool CTalvexDlg::OnCommand(int commandId)
         return true;
     case CommandId::TransferSettings: OnTransferSettings(); return true;
     case CommandId::TransferLog: OnOpenTransferLog(); return true;
+    case CommandId::Scales: OnScalesDialog(); return true;
+    case CommandId::DownloadToScales: OnDownloadToScales(false); return true;
+    case CommandId::DownloadChangesToScales: OnDownloadToScales(true); return true;
+    case CommandId::StopDownloads: StopDownloads(); return true;
+    case CommandId::ScalesPanel: ShowScalesPanel(); return true;
     case CommandId::About: ShowAbout(); return true;
     // The drop-down buttons open their menus and send no command; these IDs ask for nothing.
     case CommandId::Setting:
@@ -666,10 +699,27 @@ bool CTalvexDlg::PrepareDownload(SDownloadRequest& request)
     if (!firstRow)
         return false;
     request.firstRow = *firstRow;
+    if (!AskAboutRejectedRows(&request.passOverRejected, request.firstRow))
+        return false;
     const STransferSettings transfer = ReadTransferSettings(m_settings);
     request.retries = transfer.retries;
     m_download.SetAcknowledgementTimeoutMs(transfer.ackTimeoutMs);
     return true;
+}
+
+bool CTalvexDlg::AskAboutRejectedRows(bool* passOver, int firstRow)
+{
+    const SRejectedRowsAnswer answer = ::AskAboutRejectedRows(m_prompt, m_rowChecks, firstRow);
+    switch (answer.choice) {
+    case SRejectedRowsAnswer::EChoice::NoneRejected: return true;
+    case SRejectedRowsAnswer::EChoice::SendOthers: *passOver = true; return true;
+    case SRejectedRowsAnswer::EChoice::GoToFirst:
+        m_gridView->setFocus();
+        m_gridView->SelectCell(answer.row, answer.column >= 0 ? answer.column : CPluTable::kPluNoColumn);
+        return false;
+    case SRejectedRowsAnswer::EChoice::Cancel: return false;
+    }
+    Q_UNREACHABLE();
 }
 
 void CTalvexDlg::ReportPortOpenFailure(const SPortOpenFailure& failure)
@@ -705,6 +755,11 @@ void CTalvexDlg::OnDownloadFinished(bool success, int failedRow, const QString& 
     m_progressLabel->setToolTip(reason);
     if (!success)
         ShowFailedRow(failedRow);
+    // The rows passed over are listed once the others are in the scale, and the grid stands on the first.
+    if (!m_download.RejectedRows().empty()) {
+        ShowFailedRow(m_download.RejectedRows().front().row);
+        m_prompt.ShowMessage(ApplicationCaption(), reason, IPrompt::EIcon::Warning);
+    }
 }
 
 void CTalvexDlg::ShowFailedRow(int row)
@@ -775,6 +830,150 @@ void CTalvexDlg::OnTransferSettings()
         return;
     WriteTransferSettings(m_settings, dialog.Values());
     m_settings.Sync();
+}
+
+void CTalvexDlg::CreateScalesPanel()
+{
+    m_scales.SetScales(NamedScales::Read(m_settings));
+    m_scalesPanel = new CScalesPanel(m_scales, this);
+    connect(m_scalesPanel, &CScalesPanel::downloadRequested, this, [this] { OnCommand(CommandId::DownloadToScales); });
+    connect(m_scalesPanel, &CScalesPanel::stopRequested, this, &CTalvexDlg::StopDownloads);
+    connect(m_scalesPanel, &CScalesPanel::lineChosen, this, &CTalvexDlg::ShowRowSignsOf);
+    connect(m_scalesPanel, &CScalesPanel::tickChanged, this, &CTalvexDlg::OnScaleTicked);
+    connect(&m_scales, &CScalesDownload::finished, this, &CTalvexDlg::SummariseScales);
+}
+
+void CTalvexDlg::OnScalesDialog()
+{
+    RefreshPorts();
+    CScalesDlg dialog(NamedScales::Read(m_settings), m_ports, this);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    NamedScales::Write(m_settings, dialog.Values());
+    m_settings.Sync();
+    m_scales.SetScales(dialog.Values());
+}
+
+void CTalvexDlg::OnScaleTicked(int line, bool ticked)
+{
+    m_scales.SetTicked(line, ticked);
+    NamedScaleList scales = NamedScales::Read(m_settings);
+    for (SNamedScale& scale : scales) {
+        if (scale.name == m_scales.Scale(line).name)
+            scale.ticked = ticked;
+    }
+    NamedScales::Write(m_settings, scales);
+    m_settings.Sync();
+}
+
+void CTalvexDlg::ShowScalesPanel()
+{
+    // A list edited while the scales were loading takes effect once they are done.
+    const NamedScaleList scales = NamedScales::Read(m_settings);
+    if (!m_scales.IsRunning() && scales != m_scales.Scales())
+        m_scales.SetScales(scales);
+    // First shown beside the window, where it covers neither the toolbar nor the grid, when the screen has room.
+    if (!m_scalesPanel->isVisible() && screen()) {
+        const QRect beside(frameGeometry().topRight() + QPoint(8, 0), m_scalesPanel->frameGeometry().size());
+        if (screen()->availableGeometry().contains(beside))
+            m_scalesPanel->move(beside.topLeft());
+    }
+    m_scalesPanel->show();
+    m_scalesPanel->raise();
+}
+
+void CTalvexDlg::ShowRowSignsOf(int line)
+{
+    if (line >= 0 && line < m_scales.LineCount())
+        m_scales.TransferStates(line).ShowOnGrid();
+    else
+        m_transferStates.ShowOnGrid();
+}
+
+void CTalvexDlg::SummariseScales()
+{
+    QStringList summary;
+    // The rows passed over are the same for every scale: listed once.
+    for (int line = 0; line < m_scales.LineCount(); ++line) {
+        if (m_scales.State(line) == CScalesDownload::EState::Failed && !m_scales.Session(line).RejectedRows().empty()) {
+            summary << m_scales.Reason(line);
+            break;
+        }
+    }
+    for (int line = 0; line < m_scales.LineCount(); ++line) {
+        QStringList plus;
+        for (const int plu : m_scales.HeldNotInTable(line))
+            plus << QString::number(plu);
+        if (!plus.isEmpty())
+            summary << MessageString(StringId::HeldNotInTable)
+                           .arg(m_scales.Scale(line).name, plus.join(QStringLiteral(", ")));
+    }
+    if (!summary.isEmpty())
+        m_prompt.ShowMessage(ApplicationCaption(), summary.join(QStringLiteral("\n\n")), IPrompt::EIcon::Warning);
+}
+
+bool CTalvexDlg::ConfirmChangesPlan(const CScalesDownload::SStart& start)
+{
+    QStringList lines;
+    for (const auto& [line, plan] : m_scales.PlanChanges(start)) {
+        const QString& name = m_scales.Scale(line).name;
+        const QString toSend = MessageNumber(qint64(plan.rowsToSend.size()));
+        lines << (plan.known
+                      ? MessageString(StringId::ChangesPlanLine).arg(name, toSend, MessageNumber(plan.rowsAlreadyThere))
+                      : MessageString(StringId::ChangesPlanUnknown).arg(name, toSend));
+    }
+    if (lines.isEmpty())
+        return true; // no scale is ticked: Start says so
+    return m_prompt.AskOkCancel(ApplicationCaption(),
+                                MessageString(StringId::ChangesPlanQuestion).arg(lines.join(QLatin1Char('\n'))),
+                                IPrompt::EIcon::Information);
+}
+
+void CTalvexDlg::OnDownloadToScales(bool changesOnly)
+{
+    if (m_scales.IsRunning())
+        return;
+    ShowScalesPanel();
+    RefreshPorts();
+    CScalesDownload::SStart start;
+    start.ports = m_ports;
+    start.languageLcid = Language::LanguageInForce();
+    const STransferSettings transfer = ReadTransferSettings(m_settings);
+    start.retries = transfer.retries;
+    start.ackTimeoutMs = transfer.ackTimeoutMs;
+    start.changesOnly = changesOnly;
+    // Rows acknowledged by one scale are not in another: each scale goes on only where its own download stopped.
+    // A download of changes leaves out what was acknowledged anyway.
+    const QStringList resumable = changesOnly ? QStringList() : m_scales.ResumableScales(start);
+    if (!resumable.isEmpty()) {
+        const QString question =
+            MessageString(StringId::ScalesResumeQuestion).arg(resumable.join(QStringLiteral(", ")));
+        const QStringList answers{MessageString(StringId::ScalesContinue), MessageString(StringId::ResumeFromFirst)};
+        const int answer = m_prompt.AskChoice(ApplicationCaption(), question, answers, IPrompt::EIcon::Information);
+        if (answer < 0)
+            return;
+        start.resume = answer == 0;
+    }
+    if (!AskAboutRejectedRows(&start.passOverRejected, 0))
+        return;
+    if (changesOnly && !ConfirmChangesPlan(start))
+        return;
+    if (m_scales.Start(start) && m_scalesPanel->ChosenLine() < 0) {
+        // The grid shows the first loading scale's row signs until another is chosen.
+        for (int line = 0; line < m_scales.LineCount(); ++line) {
+            if (m_scales.Scale(line).ticked) {
+                m_scalesPanel->Lines().selectRow(line);
+                break;
+            }
+        }
+    }
+}
+
+void CTalvexDlg::StopDownloads()
+{
+    const QString why = MessageString(StringId::StoppedByUser);
+    m_download.Interrupt(why);
+    m_scales.Stop();
 }
 
 void CTalvexDlg::OnOpenTransferLog()

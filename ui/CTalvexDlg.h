@@ -3,6 +3,8 @@
 #include "download/CComPortLine.h"
 #include "download/CDownloadSession.h"
 #include "download/CRowChecks.h"
+#include "download/CScaleMemory.h"
+#include "download/CScalesDownload.h"
 #include "download/CTransferLog.h"
 #include "download/CTransferStates.h"
 #include "exchange/ExchangeCommands.h"
@@ -26,6 +28,7 @@
 class CMFCListCtrlEx;
 class IFileOpener;
 class CPortSelector;
+class CScalesPanel;
 class IFileDialogs;
 class IImportColumnsDialog;
 class CSettings;
@@ -128,6 +131,10 @@ public:
     const CTransferStates& TransferStates() const { return m_transferStates; }
     const CTransferLog& TransferLog() const { return m_transferLog; }
     CDownloadSession& Download() { return m_download; }
+    // The download to the shop's named scales, and its panel (shown by its command or when it starts).
+    CScalesDownload& ScalesDownload() { return m_scales; }
+    CScaleMemory& ScaleMemory() { return m_scaleMemory; }
+    CScalesPanel& ScalesPanel() { return *m_scalesPanel; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -176,6 +183,9 @@ private:
     // Fills in where the download starts (asking after a failure), how it retries and waits, and the port's name;
     // false when the user cancelled.
     bool PrepareDownload(SDownloadRequest& request);
+    // Rows that would stop the download: goes to the first (false), or has the download pass over them (passOver).
+    // False when no download should start.
+    bool AskAboutRejectedRows(bool* passOver, int firstRow);
     void OnDownloadProgress(int done, int total);
     void OnDownloadFinished(bool success, int failedRow, const QString& reason);
     // Selects the row that a download failed at and scrolls it into view.
@@ -185,6 +195,20 @@ private:
     void ReportPortOpenFailure(const SPortOpenFailure& failure);
     void RememberChosenPort();
     void OnTransferSettings();
+    void CreateDownloadMenu();
+    void CreateScalesPanel();
+    void OnScalesDialog();
+    void OnDownloadToScales(bool changesOnly);
+    // Before a download of changes: per scale, how many rows go and how many are there already; true to start.
+    bool ConfirmChangesPlan(const CScalesDownload::SStart& start);
+    // After the scales are done: the rows passed over, and the PLUs a scale holds that the table lacks.
+    void SummariseScales();
+    void ShowScalesPanel();
+    // Ends every download that runs, the single one and those to the scales; each is logged as stopped.
+    void StopDownloads();
+    // The grid shows the row signs of the scale chosen in the panel; of the single download when none is.
+    void ShowRowSignsOf(int line);
+    void OnScaleTicked(int line, bool ticked);
     void OnOpenTransferLog();
     PortDiscovery::PortList DiscoverPorts() const;
 
@@ -200,9 +224,12 @@ private:
     CTransferStates m_transferStates{m_grid, m_table, m_rowChecks};
     Portwire::CComPort m_port;
     CComPortLine m_line{m_port};
+    // Before the download, whose session writes to it until it is destroyed.
+    CScaleMemory m_scaleMemory;
     CDownloadSession m_download;
     CTableKeeper m_keeper;
     CTransferLog m_transferLog;
+    CScalesDownload m_scales{m_grid, m_table, m_rowChecks, m_prompt};
     std::optional<SProvidedPort> m_providedPort;
     QStringList m_serialDevices;
     std::function<PortDiscovery::PortList(const QStringList&)> m_discoverPorts;
@@ -221,6 +248,7 @@ private:
     QComboBox* m_baudSelector = nullptr;
     QComboBox* m_encodingSelector = nullptr;
     QLabel* m_progressLabel = nullptr;
+    CScalesPanel* m_scalesPanel = nullptr;
     QLabel* m_markCounts = nullptr;
     QToolButton* m_nextMark = nullptr;
     QString m_markCountsText;

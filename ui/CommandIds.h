@@ -22,7 +22,13 @@ constexpr int Counting = 20021;
 constexpr int Lim = 20022;
 constexpr int TransferSettings = 20023;
 constexpr int TransferLog = 20024;
-constexpr int ImportWithColumns = 20025; // Import's menu: the import dialog whatever the file's titles
+constexpr int ImportWithColumns = 20029; // Import's menu: the import dialog whatever the file's titles
+constexpr int Scales = 20025;
+// The Download button's menu: the shop's scales at once, and stopping what runs.
+constexpr int DownloadToScales = 20026;
+constexpr int StopDownloads = 20027;
+constexpr int ScalesPanel = 20028;
+constexpr int DownloadChangesToScales = 20040;
 // The Import button's recent files, the latest first.
 constexpr int RecentFileFirst = 20030;
 constexpr int RecentFileLast = 20039;

@@ -91,6 +91,7 @@ TEST(DemoDownload, FollowsTheTablesLayoutAndShowsTheFailedRow)
     f.Type(0, {QStringLiteral("1"), QStringLiteral("0.5")});
     f.Type(1, {QStringLiteral("2000"), QStringLiteral("0.5")});
     f.settings.Settings().WriteInt(ESetting::AckTimeout, 300);
+    f.prompt.ChooseNext(1); // the row that cannot be sent is passed over, and named at the end
     window.OnCommand(CommandId::Download);
     ASSERT_TRUE(QTest::qWaitFor([&] { return window.ProgressLabel().text() == QStringLiteral("Fail!"); }, 10000));
     EXPECT_EQ(f.scale.AcceptedRows().size(), 1u); // the counting record was taken

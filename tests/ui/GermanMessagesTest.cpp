@@ -187,18 +187,21 @@ TEST(GermanMessages, ARejectedRowSaysWhyInGermanInTheTooltipAndTheMark)
     f.TypeRow(0, QStringLiteral("5000"), QStringLiteral("2.5"));
     f.TypeRow(1, QStringLiteral("7"), QStringLiteral("2.5"));
     f.TypeRow(2, QStringLiteral("7"), QStringLiteral("3"));
+    f.prompt.ChooseNext(1); // the others are sent, and the rejected row is named at the end
     f.window->OnCommand(CommandId::Download);
     ASSERT_TRUE(QTest::qWaitFor([&] { return f.window->ProgressLabel().text() == QStringLiteral("Fail!"); }, 10000))
         << f.window->ProgressLabel().text().toStdString();
     const QString tooltip = f.window->ProgressLabel().toolTip();
-    EXPECT_EQ(tooltip, QStringLiteral("Zeile 1 abgelehnt: PLU-Nummer 5000 ist größer als 1008"));
+    EXPECT_TRUE(tooltip.endsWith(QStringLiteral("Zeile 1 abgelehnt: PLU-Nummer 5000 ist größer als 1008")))
+        << tooltip.toStdString();
     EXPECT_GERMAN(tooltip);
+    EXPECT_GERMAN(f.prompt.messages.front().text); // the question before the download
 
     CGridModel& grid = f.window->Grid();
     EXPECT_GERMAN(grid.data(grid.index(0, 1), Qt::ToolTipRole).toString());
     // The repeated PLU No. is marked in the later row.
     EXPECT_GERMAN(grid.data(grid.index(2, 1), Qt::ToolTipRole).toString());
-    EXPECT_EQ(f.prompt.MessageCount(), 0);
+    EXPECT_EQ(f.prompt.MessageCount(), 1); // the rows passed over
 }
 
 TEST(GermanMessages, QtsOwnButtonsAndMenusAreGerman)

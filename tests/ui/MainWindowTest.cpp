@@ -128,10 +128,10 @@ TEST(MainWindow, DropDownMenus)
         MenuTexts(*setting),
         (QStringList{LoadString(StringId::Pricing), LoadString(StringId::Counting), LoadString(StringId::Lim),
                      QStringLiteral("-"), LoadString(StringId::TransferMenu), LoadString(StringId::TransferLogMenu),
-                     QStringLiteral("-"), LoadString(StringId::AboutMenu)}));
+                     LoadString(StringId::ScalesMenu), QStringLiteral("-"), LoadString(StringId::AboutMenu)}));
     EXPECT_EQ(MenuCommands(*setting),
               (QList<int>{CommandId::Pricing, CommandId::Counting, CommandId::Lim, 0, CommandId::TransferSettings,
-                          CommandId::TransferLog, 0, CommandId::About}));
+                          CommandId::TransferLog, CommandId::Scales, 0, CommandId::About}));
 
     const QMenu* languages = window.ToolBar().DropDownMenu(7);
     ASSERT_NE(languages, nullptr);
