@@ -298,7 +298,6 @@ const SLocalizedString kStrings[] = {
     {461, {"Name", "Name", "Nombre", "Nom", "Nome", "名称", "名稱"}},
     {462, {"Port", "Anschluss", "Puerto", "Port", "Porta", "端口", "連接埠"}},
     {463, {"Baud rate", "Baudrate", "Velocidad", "Débit", "Velocità", "波特率", "鮑率"}},
-    {464, {"Encoding", "Kodierung", "Codificación", "Codage", "Codifica", "编码", "編碼"}},
     {465, {"Add scale", "Waage hinzufügen", "Añadir báscula", "Ajouter une balance", "Aggiungi bilancia", "添加秤", "新增秤"}},
     {466, {"Remove", "Entfernen", "Quitar", "Retirer", "Rimuovi", "移除", "移除"}},
     {467, {"Scale %1 has no name.", "Waage %1 hat keinen Namen.", "La báscula %1 no tiene nombre.", "La balance %1 n'a pas de nom.", "La bilancia %1 non ha un nome.", "第 %1 台秤没有名称。", "第 %1 台秤沒有名稱。"}},

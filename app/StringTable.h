@@ -272,7 +272,7 @@ constexpr unsigned ImportRemember = 418;
 constexpr unsigned ImportColumnsExplained = 419;
 constexpr unsigned ImportRowsRefused = 420;
 constexpr unsigned ImportChooseAgain = 421;
-constexpr unsigned ImportEncoding = 422;
+constexpr unsigned Encoding = 422; // a file's or a scale's text encoding
 // What each scale holds, and downloads that pass over rejected rows.
 constexpr unsigned ScaleMemoryDamaged = 440;
 constexpr unsigned ScaleMemoryDamagedSetAside = 441;
@@ -283,7 +283,6 @@ constexpr unsigned ScalesMenu = 460;
 constexpr unsigned ScaleName = 461;
 constexpr unsigned ScalePort = 462;
 constexpr unsigned ScaleBaudRate = 463;
-constexpr unsigned ScaleEncoding = 464;
 constexpr unsigned ScaleAdd = 465;
 constexpr unsigned ScaleRemove = 466;
 constexpr unsigned ScaleWithoutName = 467;

@@ -102,7 +102,7 @@ CImportColumnsDlg::CImportColumnsDlg(const SImportChoice& choice, QWidget* paren
                                  separator);
         m_separator->setCurrentIndex(m_separator->findData(choice.csvFormat.separator));
         options->addWidget(m_separator);
-        options->addWidget(new QLabel(LoadString(StringId::ImportEncoding), this));
+        options->addWidget(new QLabel(LoadString(StringId::Encoding), this));
         m_encoding = new QComboBox(this);
         for (const SCsvCodePage& codePage : CsvCodePages())
             m_encoding->addItem(QString::fromLatin1(codePage.name), codePage.codePage);

@@ -36,7 +36,7 @@ CScalesDlg::CScalesDlg(const NamedScaleList& scales, const PortDiscovery::PortLi
 
     m_table = new QTableWidget(0, kColumnCount, this);
     m_table->setHorizontalHeaderLabels({LoadString(StringId::ScaleName), LoadString(StringId::ScalePort),
-                                        LoadString(StringId::ScaleBaudRate), LoadString(StringId::ScaleEncoding)});
+                                        LoadString(StringId::ScaleBaudRate), LoadString(StringId::Encoding)});
     m_table->horizontalHeader()->setSectionResizeMode(kPortColumn, QHeaderView::Stretch);
     m_table->verticalHeader()->hide();
     m_table->setSelectionBehavior(QAbstractItemView::SelectRows);

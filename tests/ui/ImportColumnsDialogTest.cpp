@@ -111,7 +111,8 @@ TEST_F(ImportColumnsDialog, AColumnChangedInItsSelectorMovesTheFieldAndMarksRefu
     EXPECT_EQ(choice.mapping.FieldOf(2), std::nullopt);
     EXPECT_EQ(choice.how, EImportHow::Replace);
 
-    // Another separator reads the file again: with commas it has one column, which keeps its choice.
+    // Another separator reads the file again: with commas the header is one column, and the rows split only at
+    // their decimal commas.
     auto* separator = dialog.findChildren<QComboBox*>().value(0);
     for (QComboBox* box : dialog.findChildren<QComboBox*>()) {
         if (box->findData(QChar(QLatin1Char(';'))) >= 0)
@@ -121,7 +122,7 @@ TEST_F(ImportColumnsDialog, AColumnChangedInItsSelectorMovesTheFieldAndMarksRefu
     EXPECT_EQ(separator->currentText(), QStringLiteral(";"));
     separator->setCurrentIndex(separator->findData(QChar(QLatin1Char(','))));
     Q_EMIT separator->activated(separator->currentIndex());
-    EXPECT_EQ(dialog.Model().columnCount(), 1);
+    EXPECT_EQ(dialog.Model().columnCount(), 2);
     dialog.TakeChoice(choice);
     EXPECT_EQ(choice.csvFormat.separator, QLatin1Char(','));
 
