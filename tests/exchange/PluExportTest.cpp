@@ -45,13 +45,15 @@ void WriteAll(const QString& path, const QByteArray& bytes)
     file.write(bytes);
 }
 
-// Replaces the table's rows with rows holding a PLU No. alone, as fast as a large table needs.
+// Replaces the table's rows with rows holding a PLU No. alone, as fast as a large table needs; no entry
+// row follows them (as FillTable leaves it).
 void FillWithPluNumbers(CPluTable& table, int count, const QString& pluNo)
 {
     std::vector<SPluRow> rows(static_cast<size_t>(count));
     for (SPluRow& row : rows)
         row.cells = {QString(), pluNo};
     table.ReplaceRows(std::move(rows));
+    table.RemoveEntryRow();
 }
 
 TEST(ExportTarget, PathRules)
@@ -279,6 +281,7 @@ TEST_F(PluExport, ALargeTableReadsBackWholeAndInOrder)
                                  QString::number(-r)};
     }
     fixture.table.ReplaceRows(std::move(rows));
+    fixture.table.RemoveEntryRow();
     for (const EWorkbookFormat format : {EWorkbookFormat::Xls, EWorkbookFormat::Xlsx}) {
         const QString path =
             m_dir.filePath(format == EWorkbookFormat::Xls ? QStringLiteral("l.xls") : QStringLiteral("l.xlsx"));
