@@ -128,7 +128,7 @@ int main(int argc, char** argv)
     table.EnterStoredMode();
     grid.ClearRows();
     for (int row = 0; row < rows; ++row) {
-        grid.InsertRow(row, QString::number(row + 1));
+        table.AppendNewRow();
         grid.SetCellText(row, 1, QString::number(row % 1008 + 1));
         grid.SetCellText(row, 2, QStringLiteral("%1.%2").arg(row % 500 + 1).arg(row % 100, 2, 10, QLatin1Char('0')));
         grid.SetCellText(row, 3, QStringLiteral("G%1").arg(row));

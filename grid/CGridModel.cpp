@@ -18,7 +18,7 @@ CGridModel::~CGridModel() = default;
 void CGridModel::SetRowStore(IGridRows* rows)
 {
     beginResetModel();
-    m_rows = rows ? rows : &m_ownRows;
+    m_rows = rows;
     endResetModel();
     SetSelectionMark(-1);
 }
@@ -34,7 +34,8 @@ int CGridModel::InsertColumn(int index, const QString& title, int width)
         ++m_rowNumberColumn;
     if (m_checkColumn >= index)
         ++m_checkColumn;
-    m_rows->InsertColumn(index);
+    if (m_rows)
+        m_rows->InsertColumn(index);
     endInsertColumns();
     return index;
 }
@@ -51,7 +52,8 @@ bool CGridModel::DeleteColumn(int index)
         else if (*column > index)
             --*column;
     }
-    m_rows->RemoveColumn(index);
+    if (m_rows)
+        m_rows->RemoveColumn(index);
     endRemoveColumns();
     return true;
 }
@@ -68,55 +70,9 @@ int CGridModel::ColumnWidth(int column) const
 
 // ---- rows ----
 
-int CGridModel::InsertRow(int index, const QString& firstCellText)
-{
-    std::vector<SGridRow> rows(1);
-    rows.front().cells.Set(0, firstCellText);
-    index = std::clamp(index, 0, RowCount());
-    InsertRows(index, std::move(rows));
-    return index;
-}
-
-void CGridModel::InsertRows(int index, std::vector<SGridRow> rows)
-{
-    if (rows.empty())
-        return;
-    index = std::clamp(index, 0, RowCount());
-    for (SGridRow& row : rows) {
-        auto& records = row.records;
-        records.erase(std::remove_if(records.begin(), records.end(),
-                                     [this](const SEditCtrl& record) {
-                                         const SEditCtrl* shared = ColumnRecord(record.nCol);
-                                         return shared && shared->SameAs(record);
-                                     }),
-                      records.end());
-    }
-    const int count = int(rows.size());
-    InsertStoredRows(index, count, [this, index, &rows] {
-        if (m_rows == &m_ownRows) {
-            m_ownRows.Insert(index, std::move(rows));
-            return;
-        }
-        m_rows->InsertEmpty(index, int(rows.size()));
-        for (std::size_t at = 0; at < rows.size(); ++at) {
-            SGridRow& row = rows[at];
-            const int stored = index + int(at);
-            for (int column = 0; column < row.cells.size(); ++column) {
-                if (column != m_rowNumberColumn)
-                    m_rows->SetText(stored, column, row.cells[column]);
-            }
-            for (const SEditCtrl& record : row.records)
-                m_rows->SetOwnRecord(stored, record);
-            if (row.color)
-                m_rows->SetColor(stored, *row.color);
-            m_rows->SetNumber(stored, row.number);
-        }
-    });
-}
-
 void CGridModel::InsertStoredRows(int index, int count, const std::function<void()>& insert)
 {
-    if (count <= 0)
+    if (count <= 0 || !m_rows)
         return;
     index = std::clamp(index, 0, RowCount());
     beginInsertRows(QModelIndex(), index, index + count - 1);
@@ -168,7 +124,8 @@ void CGridModel::ClearRows()
 {
     SetSortMarker(-1, Qt::AscendingOrder);
     beginResetModel();
-    m_rows->Clear();
+    if (m_rows)
+        m_rows->Clear();
     endResetModel();
     SetSelectionMark(-1);
 }
@@ -372,19 +329,6 @@ const SEditCtrl* CGridModel::FindRecord(int row, int column) const
 }
 
 // ---- row colours ----
-
-void CGridModel::SetRowColor(int row, quint32 background)
-{
-    SetRowColors(row, 0, background);
-}
-
-void CGridModel::SetRowColors(int row, quint32 text, quint32 background)
-{
-    if (!IsRow(row))
-        return;
-    if (m_rows->SetColor(row, SColoredRow{row, text, background}))
-        NotifyRowChanged(row);
-}
 
 std::optional<SColoredRow> CGridModel::RowColor(int row) const
 {

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "grid/CGridRows.h"
 #include "grid/CRowTexts.h"
 #include "grid/GridRecords.h"
 #include "grid/ICellMarks.h"
@@ -19,8 +18,7 @@
 // and an adapter over rows held in a store (IGridRows): it finds the row behind an index and answers
 // by role, the text (display and edit), the editor, the check state (Qt::CheckStateRole; a locked check
 // cell is not user-checkable), the tooltip, the row's colour and the value the typed sort compares.
-// The rows are the grid's own (CGridRows) unless the owner hands it a store of its own. Generic: it
-// knows nothing of PLU records.
+// The owner hands it the store; without one it shows no rows. Generic: it knows nothing of PLU records.
 class CGridModel : public QAbstractTableModel
 {
     Q_OBJECT
@@ -52,15 +50,11 @@ public:
     QString ColumnTitle(int column) const;
     int ColumnWidth(int column) const;
 
-    // Where the rows are held: the owner's store, or the grid's own (nullptr). The views are reset;
-    // the store must outlive its use here.
+    // Where the rows are held: the owner's store, or none (nullptr: no rows, and rows cannot be
+    // inserted). The views are reset; the store must outlive its use here.
     void SetRowStore(IGridRows* rows);
 
     // Rows.
-    int InsertRow(int index, const QString& firstCellText);
-    // Inserts many rows with a single notification (benchmarks, tests). Records that equal their
-    // column's record are dropped. A store of the owner's takes them cell by cell.
-    void InsertRows(int index, std::vector<SGridRow> rows);
     // The owner inserts count rows into its own store at index by insert(); the views hear of them
     // as one insertion.
     void InsertStoredRows(int index, int count, const std::function<void()>& insert);
@@ -70,7 +64,7 @@ public:
     // views show them anew.
     void StoredRowsChanged(int firstRow, int lastRow);
     bool DeleteRow(int index);
-    int RowCount() const { return m_rows->Count(); }
+    int RowCount() const { return m_rows ? m_rows->Count() : 0; }
     // Clears the header's sort marker and deletes all rows with their records.
     void ClearRows();
     quint64 RowId(int row) const;
@@ -112,9 +106,7 @@ public:
     // A copy of the cell's record with nRow and nCol filled in.
     std::optional<SEditCtrl> FindCellRecord(int row, int column) const;
 
-    // Row colours: the text colour stays black. A store that decides its rows' colours keeps its own.
-    void SetRowColor(int row, quint32 background);
-    void SetRowColors(int row, quint32 text, quint32 background);
+    // The row's colour, as its store decides it.
     std::optional<SColoredRow> RowColor(int row) const;
 
     // Column sort types.
@@ -204,8 +196,7 @@ private:
     std::optional<SRowMark> RowMark(int row, int column) const;
 
     std::vector<SColumn> m_columns;
-    CGridRows m_ownRows;
-    IGridRows* m_rows = &m_ownRows;
+    IGridRows* m_rows = nullptr;
     std::vector<SColumnTypes> m_columnTypes;
     int m_sortColumn = -1;
     Qt::SortOrder m_sortOrder = Qt::AscendingOrder;

@@ -11,9 +11,8 @@
 
 // The rows a CGridModel shows and edits: each row's cell texts, number and id, and the editor records
 // and colour where a row differs from its columns. The model keeps the columns, decides what a cell
-// shows and tells the views of every change; a store only holds. CGridRows holds anything the grid can
-// describe; an owner with rows of its own (the PLU table) gives the model a store that holds just what
-// its rows need, and may decide its rows' colours itself.
+// shows and tells the views of every change; a store only holds. The owner of the rows (the PLU table)
+// gives the model a store that holds just what its rows need.
 class IGridRows
 {
 public:
@@ -45,7 +44,6 @@ public:
     // The cell has its column's record again.
     virtual void DropOwnRecord(int row, int column) = 0;
 
+    // The store decides its rows' colours.
     virtual std::optional<SColoredRow> Color(int row) const = 0;
-    // False when this store decides its rows' colours itself.
-    virtual bool SetColor(int row, const SColoredRow& color) = 0;
 };

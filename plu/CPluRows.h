@@ -80,7 +80,6 @@ public:
     void SetOwnRecord(int row, const SEditCtrl& record) override;
     void DropOwnRecord(int row, int column) override;
     std::optional<SColoredRow> Color(int row) const override;
-    bool SetColor(int, const SColoredRow&) override { return false; }
 
 private:
     static void DeleteWindows(std::vector<SEditCtrl>& records);

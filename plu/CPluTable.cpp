@@ -29,7 +29,7 @@ CPluTable::CPluTable(CGridModel& grid, CSettings& settings, IPrompt& prompt, QOb
 
 CPluTable::~CPluTable()
 {
-    // The grid may outlive the table; it then holds rows of its own, and its pastes stop at the last row.
+    // The grid may outlive the table; it then shows no rows.
     m_grid.SetRowAppender({});
     m_grid.SetRowStore(nullptr);
 }

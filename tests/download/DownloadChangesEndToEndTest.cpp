@@ -45,7 +45,7 @@ struct SChangesEndToEnd : SScaleLineFixture
         grid.ClearRows();
         for (const SRow& row : rows) {
             const int r = grid.RowCount();
-            grid.InsertRow(r, QString::number(r + 1));
+            table.AppendNewRow();
             grid.SetCellText(r, 1, QString::number(row.plu));
             grid.SetCellText(r, 2, QString::fromUtf8(row.weight));
             grid.SetCellText(r, 4, QString::fromUtf8(row.name));

@@ -51,7 +51,7 @@ struct SChangesFixture
         grid.ClearRows();
         for (const auto& [plu, price] : rows) {
             const int row = grid.RowCount();
-            grid.InsertRow(row, QString::number(row + 1));
+            table.AppendNewRow();
             grid.SetCellText(row, 1, QString::fromUtf8(plu));
             grid.SetCellText(row, 2, QString::fromUtf8(price));
         }

@@ -61,7 +61,7 @@ struct SScaleLineFixture
     {
         grid.ClearRows();
         for (int row = 0; row < count; ++row) {
-            grid.InsertRow(row, QString::number(row + 1));
+            table.AppendNewRow();
             grid.SetCellText(row, 1, QString::number(row % 1008 + 1));
             grid.SetCellText(row, 2, QString::number(row % 997 + 1) + QStringLiteral(".25"));
             grid.SetCellText(row, 4, QStringLiteral("Item %1").arg(row + 1));

@@ -45,13 +45,15 @@ void WriteAll(const QString& path, const QByteArray& bytes)
     file.write(bytes);
 }
 
-// A grid with rows of empty cells, as fast as a large table needs.
-void AddEmptyRows(CGridModel& grid, int count, const QString& firstCell = QString())
+// Replaces the table's rows with rows holding a PLU No. alone, as fast as a large table needs; no entry
+// row follows them (as FillTable leaves it).
+void FillWithPluNumbers(CPluTable& table, int count, const QString& pluNo)
 {
-    std::vector<SGridRow> rows(static_cast<size_t>(count));
-    for (SGridRow& row : rows)
-        row.cells = {QString(), firstCell};
-    grid.InsertRows(grid.RowCount(), std::move(rows));
+    std::vector<SPluRow> rows(static_cast<size_t>(count));
+    for (SPluRow& row : rows)
+        row.cells = {QString(), pluNo};
+    table.ReplaceRows(std::move(rows));
+    table.RemoveEntryRow();
 }
 
 TEST(ExportTarget, PathRules)
@@ -242,13 +244,11 @@ TEST_F(PluExport, XlsRefusesMoreRowsThanASheetHoldsBeforeWriting)
 {
     const QString path = m_dir.filePath(QStringLiteral("big.xls"));
     STableFixture fixture(kCounting, kNoLimits);
-    FillTable(fixture.table, {});
-    CGridModel& grid = fixture.grid;
-    AddEmptyRows(grid, 65535, QStringLiteral("1"));
+    FillWithPluNumbers(fixture.table, 65535, QStringLiteral("1"));
     ASSERT_TRUE(ExportTable(fixture.table, SExportTarget{path, EWorkbookFormat::Xls}).ok);
     EXPECT_EQ(ReadBack(path, EWorkbookFormat::Xls)->LastRow(), 65536);
 
-    AddEmptyRows(grid, 1, QStringLiteral("1"));
+    FillWithPluNumbers(fixture.table, 65536, QStringLiteral("1"));
     const QString refusedPath = m_dir.filePath(QStringLiteral("bigger.xls"));
     const SExportResult refused = ExportTable(fixture.table, SExportTarget{refusedPath, EWorkbookFormat::Xls});
     EXPECT_FALSE(refused.ok);
@@ -284,11 +284,9 @@ TEST_F(PluExport, ALargeTableReadsBackWholeAndInOrder)
     // Large enough for the rows to be built in several parts.
     constexpr int kRows = 40000;
     STableFixture fixture(kCounting, kLimits);
-    FillTable(fixture.table, {});
-    CGridModel& grid = fixture.grid;
-    std::vector<SGridRow> rows(static_cast<size_t>(kRows));
+    std::vector<SPluRow> rows(static_cast<size_t>(kRows));
     for (int r = 0; r < kRows; ++r) {
-        rows[size_t(r)].cells = {QString::number(r + 1),
+        rows[size_t(r)].cells = {QString(),
                                  QString::number(r),
                                  QStringLiteral("%1.5").arg(r),
                                  QString(),
@@ -297,7 +295,8 @@ TEST_F(PluExport, ALargeTableReadsBackWholeAndInOrder)
                                  QString(),
                                  QString::number(-r)};
     }
-    grid.InsertRows(0, std::move(rows));
+    fixture.table.ReplaceRows(std::move(rows));
+    fixture.table.RemoveEntryRow();
     for (const EWorkbookFormat format : {EWorkbookFormat::Xls, EWorkbookFormat::Xlsx}) {
         const QString path =
             m_dir.filePath(format == EWorkbookFormat::Xls ? QStringLiteral("l.xls") : QStringLiteral("l.xlsx"));

@@ -2,6 +2,7 @@
 #include "app/Language.h"
 #include "grid/CGridModel.h"
 #include "grid/EditorTexts.h"
+#include "support/TestGrid.h"
 
 #include <QSignalSpy>
 
@@ -23,7 +24,7 @@ struct SClipboardGrid
 {
     static constexpr int kRows = 3;
     static constexpr int kColumns = 5;
-    CGridModel grid;
+    CTestGrid grid;
 
     SClipboardGrid()
     {
@@ -62,7 +63,7 @@ TEST(GridClipboard, CopyingARangeGivesItsRowsWithoutATrailingBreak)
 
 TEST(GridClipboard, CopyingWholeRowsGivesEveryColumn)
 {
-    CGridModel grid;
+    CTestGrid grid;
     for (int column = 0; column < 3; ++column)
         grid.InsertColumn(column, QString::number(column), 50);
     for (int row = 0; row < 3; ++row) {
@@ -108,7 +109,7 @@ TEST_P(GridPaste, WritesOnlyCellsThatTakeTextAndNotifiesEach)
 {
     const SPasteCase& paste = GetParam();
     SClipboardGrid fixture;
-    CGridModel& grid = fixture.grid;
+    auto& grid = fixture.grid;
     QStringList notified;
     QObject::connect(&grid, &CGridModel::cellChanged, &grid, [&](int row, int column) {
         // The text is already in the cell when the owner hears of it.
@@ -152,7 +153,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, GridPaste, ::testing::ValuesIn(kPasteCases),
 TEST(GridClipboard, RowsTheOwnerAppendsWhilePastingTakeTheFollowingLines)
 {
     SClipboardGrid fixture;
-    CGridModel& grid = fixture.grid;
+    auto& grid = fixture.grid;
     // An owner that appends an editable row whenever the last row changes (like an entry row).
     QObject::connect(&grid, &CGridModel::cellChanged, &grid, [&](int row, int) {
         if (row == grid.RowCount() - 1) {

@@ -1,4 +1,5 @@
 #include "grid/CGridModel.h"
+#include "support/TestGrid.h"
 
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>
@@ -7,8 +8,9 @@
 
 namespace {
 
-// A five-row grid of three columns; every row coloured by its number, cells 1 and 2 editable.
-void FillFiveRows(CGridModel& grid)
+// A five-row grid of three columns; rows 2 and 4 entry rows (red), the others white; cells 1 and 2
+// editable.
+void FillFiveRows(CTestGrid& grid)
 {
     grid.InsertColumn(0, QStringLiteral("No."), 50);
     grid.InsertColumn(1, QStringLiteral("A"), 60);
@@ -18,13 +20,13 @@ void FillFiveRows(CGridModel& grid)
         grid.SetCellText(row, 1, QStringLiteral("a%1").arg(row + 1));
         grid.SetCellEditable(row, 1);
         grid.SetCellEditable(row, 2);
-        grid.SetRowColor(row, quint32(row + 1));
+        grid.Rows().SetEntry(row, row % 2 == 1);
     }
 }
 
 TEST(GridModel, RecordsMoveWithTheirRowsOnDelete)
 {
-    CGridModel grid;
+    CTestGrid grid;
     QAbstractItemModelTester tester(&grid, QAbstractItemModelTester::FailureReportingMode::Fatal);
     FillFiveRows(grid);
     grid.RemoveCellRecord(3, 2); // row 4 has only one editable cell
@@ -32,8 +34,8 @@ TEST(GridModel, RecordsMoveWithTheirRowsOnDelete)
     ASSERT_TRUE(grid.DeleteRow(1));
     ASSERT_EQ(grid.RowCount(), 4);
     EXPECT_EQ(grid.CellText(1, 1), QStringLiteral("a3"));
-    EXPECT_EQ(grid.RowColor(1)->crBk, 3u);
-    EXPECT_EQ(grid.RowColor(2)->crBk, 4u);
+    EXPECT_EQ(grid.RowColor(1)->crBk, CPluRows::kCompleteRowColor);
+    EXPECT_EQ(grid.RowColor(2)->crBk, CPluRows::kEntryRowColor);
     EXPECT_EQ(grid.FindCellType(2, 2), -1);
     EXPECT_EQ(grid.FindCellType(2, 1), CET_EDIT);
     EXPECT_EQ(grid.FindCellType(3, 2), CET_EDIT);
@@ -41,18 +43,19 @@ TEST(GridModel, RecordsMoveWithTheirRowsOnDelete)
 
 TEST(GridModel, InsertingAtTheTopMovesEveryRecordDown)
 {
-    CGridModel grid;
+    CTestGrid grid;
     FillFiveRows(grid);
     grid.InsertRow(0, QStringLiteral("new"));
     EXPECT_EQ(grid.FindCellType(0, 1), -1);
-    EXPECT_FALSE(grid.RowColor(0).has_value());
-    EXPECT_EQ(grid.RowColor(1)->crBk, 1u);
+    EXPECT_EQ(grid.RowColor(0)->crBk, CPluRows::kEntryRowColor);
+    EXPECT_EQ(grid.RowColor(1)->crBk, CPluRows::kCompleteRowColor);
+    EXPECT_EQ(grid.RowColor(2)->crBk, CPluRows::kEntryRowColor);
     EXPECT_EQ(grid.FindCellType(5, 1), CET_EDIT);
 }
 
 TEST(GridModel, ClearRowsForgetsRecordsButKeepsColumnTypes)
 {
-    CGridModel grid;
+    CTestGrid grid;
     FillFiveRows(grid);
     grid.SetColumnType(2, CST_REAL);
     grid.SetSortMarker(1, Qt::DescendingOrder);
@@ -61,13 +64,13 @@ TEST(GridModel, ClearRowsForgetsRecordsButKeepsColumnTypes)
     EXPECT_EQ(grid.SortColumn(), -1);
     grid.InsertRow(0, QStringLiteral("1"));
     EXPECT_EQ(grid.FindCellType(0, 1), -1);
-    EXPECT_FALSE(grid.RowColor(0).has_value());
+    EXPECT_EQ(grid.RowColor(0)->crBk, CPluRows::kEntryRowColor);
     EXPECT_EQ(grid.GetColumnType(2), CST_REAL);
 }
 
 TEST(GridModel, CommitNotifiesOnlyAChangedText)
 {
-    CGridModel grid;
+    CTestGrid grid;
     FillFiveRows(grid);
     QSignalSpy changed(&grid, &CGridModel::cellChanged);
     EXPECT_FALSE(grid.CommitEdit(0, 1, QStringLiteral("a1")));
@@ -80,7 +83,7 @@ TEST(GridModel, CommitNotifiesOnlyAChangedText)
 
 TEST(GridModel, CheckClickNotifiesBeforeTheTextChanges)
 {
-    CGridModel grid;
+    CTestGrid grid;
     for (int column = 0; column < 9; ++column)
         grid.InsertColumn(column, QString::number(column), 40);
     grid.SetCheckColumn(8);
@@ -105,7 +108,7 @@ TEST(GridModel, CheckClickNotifiesBeforeTheTextChanges)
 
 TEST(GridModel, SetColumnTextsWritesARunOfRowsWithOneNotification)
 {
-    CGridModel grid;
+    CTestGrid grid;
     QAbstractItemModelTester tester(&grid, QAbstractItemModelTester::FailureReportingMode::Fatal);
     FillFiveRows(grid);
     QSignalSpy dataChanged(&grid, &CGridModel::dataChanged);
@@ -132,7 +135,7 @@ TEST(GridModel, SetColumnTextsWritesARunOfRowsWithOneNotification)
 
 TEST(GridModel, SetColumnTypeReplacesTheColumnsRecord)
 {
-    CGridModel grid;
+    CTestGrid grid;
     grid.SetColumnType(2, CST_REAL);
     grid.SetColumnType(7, CST_INTEGER);
     grid.SetColumnType(2, CST_TEXT_REVERSED);
@@ -149,7 +152,7 @@ TEST(GridModel, SetColumnTypeReplacesTheColumnsRecord)
 namespace {
 
 // Three rows of four columns: column 0 numbers the rows, 1 and 2 share an editor, 3 a check mark.
-void FillWithColumnRecords(CGridModel& grid)
+void FillWithColumnRecords(CTestGrid& grid)
 {
     for (int column = 0; column < 4; ++column)
         grid.InsertColumn(column, QString::number(column), 40);
@@ -170,7 +173,7 @@ void FillWithColumnRecords(CGridModel& grid)
 
 TEST(GridModel, CellsTakeTheirColumnsRecordUnlessTheyHaveTheirOwn)
 {
-    CGridModel grid;
+    CTestGrid grid;
     QAbstractItemModelTester tester(&grid, QAbstractItemModelTester::FailureReportingMode::Fatal);
     FillWithColumnRecords(grid);
     EXPECT_EQ(grid.FindCellType(1, 0), -1);
@@ -205,7 +208,7 @@ TEST(GridModel, CellsTakeTheirColumnsRecordUnlessTheyHaveTheirOwn)
 
 TEST(GridModel, ACheckClickMarksOnlyItsOwnRow)
 {
-    CGridModel grid;
+    CTestGrid grid;
     FillWithColumnRecords(grid);
     EXPECT_TRUE(grid.ToggleCheck(1, 3));
     EXPECT_EQ(grid.data(grid.index(0, 3), Qt::CheckStateRole).toInt(), Qt::Unchecked);
@@ -224,7 +227,7 @@ TEST(GridModel, ACheckClickMarksOnlyItsOwnRow)
 
 TEST(GridModel, TheRowNumberColumnShowsEachRowsNumberAndRenumberingFollowsThePlaces)
 {
-    CGridModel grid;
+    CTestGrid grid;
     QAbstractItemModelTester tester(&grid, QAbstractItemModelTester::FailureReportingMode::Fatal);
     FillWithColumnRecords(grid);
     EXPECT_EQ(grid.CellText(1, 0), QString()); // not numbered yet
@@ -254,7 +257,7 @@ namespace {
 // What a view asks of the model through Qt's own roles, and what it may change through setData.
 TEST(GridModel, StandardRolesTellWhatACellShowsAndTakes)
 {
-    CGridModel grid;
+    CTestGrid grid;
     QAbstractItemModelTester tester(&grid, QAbstractItemModelTester::FailureReportingMode::Fatal);
     FillWithColumnRecords(grid);
     SEditCtrl locked = *grid.FindCellRecord(2, 3);
@@ -303,7 +306,7 @@ TEST(GridModel, StandardRolesTellWhatACellShowsAndTakes)
 // Every change the user makes runs through the runner once, however many cells it touches.
 TEST(GridModel, UserChangesRunThroughTheChangeRunner)
 {
-    CGridModel grid;
+    CTestGrid grid;
     FillWithColumnRecords(grid);
     QStringList seen;
     grid.SetChangeRunner([&](const std::function<void()>& change) {

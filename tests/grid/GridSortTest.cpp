@@ -1,5 +1,6 @@
 #include "grid/CGridModel.h"
 #include "grid/CellCompare.h"
+#include "support/TestGrid.h"
 
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>
@@ -78,10 +79,11 @@ TEST(CellDate, ReadsIsoDatesAndRejectsOtherText)
     EXPECT_FALSE(ReadCellDate(QString()).isValid());
 }
 
-// Rows of a pricing-like grid: Sr.No., PLU No., Unit price, and a check cell in column 3.
+// Rows of a pricing-like grid: Sr.No., PLU No., Unit price, and a check cell in column 3; the second row
+// (priced prices[1]) is an entry row, the others are not.
 struct SPriceGrid
 {
-    CGridModel grid;
+    CTestGrid grid;
 
     explicit SPriceGrid(const QStringList& prices)
     {
@@ -101,7 +103,7 @@ struct SPriceGrid
             check.nType = CET_CHECK;
             check.nCheck = row % 2;
             grid.SetCellRecord(check);
-            grid.SetRowColor(row, quint32(100 + row));
+            grid.Rows().SetEntry(row, row == 1);
         }
     }
 
@@ -117,15 +119,16 @@ struct SPriceGrid
 TEST(GridSort, RowsMoveWholeByTheColumnType)
 {
     SPriceGrid fixture({QStringLiteral("10"), QStringLiteral("9.5"), QStringLiteral("100")});
-    CGridModel& grid = fixture.grid;
+    auto& grid = fixture.grid;
     QAbstractItemModelTester tester(&grid, QAbstractItemModelTester::FailureReportingMode::Fatal);
     grid.RemoveCellRecord(2, 1); // the row priced 100 has no editable PLU No.
 
     grid.SortRows(2, Qt::AscendingOrder, 0, grid.RowCount());
     EXPECT_EQ(fixture.Column(2), (QStringList{QStringLiteral("9.5"), QStringLiteral("10"), QStringLiteral("100")}));
     EXPECT_EQ(fixture.Column(1), (QStringList{QStringLiteral("plu1"), QStringLiteral("plu0"), QStringLiteral("plu2")}));
-    EXPECT_EQ(grid.RowColor(0)->crBk, 101u);
+    EXPECT_EQ(grid.RowColor(0)->crBk, CPluRows::kEntryRowColor);
     EXPECT_EQ(grid.RowColor(0)->nRow, 0);
+    EXPECT_EQ(grid.RowColor(1)->crBk, CPluRows::kCompleteRowColor);
     EXPECT_EQ(grid.FindCellRecord(0, 3)->nCheck, 1);
     EXPECT_EQ(grid.FindCellRecord(1, 3)->nCheck, 0);
     EXPECT_EQ(grid.FindCellType(2, 1), -1);
@@ -139,7 +142,7 @@ TEST(GridSort, EqualTextsKeepTheirOrderAndRowsOutsideTheRangeStay)
 {
     SPriceGrid fixture(
         {QStringLiteral("5"), QStringLiteral("1"), QStringLiteral("5"), QStringLiteral("1"), QStringLiteral("0")});
-    CGridModel& grid = fixture.grid;
+    auto& grid = fixture.grid;
     grid.SortRows(2, Qt::AscendingOrder, 0, 4);
     EXPECT_EQ(fixture.Column(1), (QStringList{QStringLiteral("plu1"), QStringLiteral("plu3"), QStringLiteral("plu0"),
                                               QStringLiteral("plu2"), QStringLiteral("plu4")}));
@@ -151,7 +154,7 @@ TEST(GridSort, EqualTextsKeepTheirOrderAndRowsOutsideTheRangeStay)
 TEST(GridSort, PersistentIndexesAndTheSelectionMarkFollowTheirRows)
 {
     SPriceGrid fixture({QStringLiteral("3"), QStringLiteral("1"), QStringLiteral("2")});
-    CGridModel& grid = fixture.grid;
+    auto& grid = fixture.grid;
     const QPersistentModelIndex edited = grid.index(0, 1);
     grid.SetSelectionMark(2);
     QSignalSpy layout(&grid, &CGridModel::layoutChanged);

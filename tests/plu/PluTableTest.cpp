@@ -354,11 +354,9 @@ TEST(PluTable, TheEntryFlagDecidesTheBackgroundAndWhichRowsStayLast)
     EXPECT_EQ(fixture.Backgrounds(), (std::vector<quint32>{kWhite, kWhite, kWhite, kRed}));
     EXPECT_EQ(fixture.grid.index(3, 1).data(CGridModel::RowBackgroundColorRole).toUInt(), kRed);
 
-    fixture.grid.SetRowColor(3, kWhite);
-    fixture.grid.SetRowColor(0, kRed);
-    EXPECT_EQ(fixture.Backgrounds(), (std::vector<quint32>{kWhite, kWhite, kWhite, kRed}));
     fixture.table.SortByColumn(1, Qt::AscendingOrder);
-    EXPECT_EQ(fixture.grid.CellText(3, 1), QString()); // the entry row is still last
+    EXPECT_EQ(fixture.grid.CellText(3, 1), QString()); // the entry row is still last, and still red
+    EXPECT_EQ(fixture.Backgrounds(), (std::vector<quint32>{kWhite, kWhite, kWhite, kRed}));
     EXPECT_EQ(fixture.grid.CellText(0, 1), QStringLiteral("5"));
     fixture.table.RemoveEntryRow();
     EXPECT_EQ(fixture.grid.RowCount(), 3);
@@ -414,8 +412,8 @@ TEST(PluTable, TheMarkAndTheCellsOwnEditorsLiveWithTheirRows)
     EXPECT_EQ(fixture.grid.FindCellRecord(1, 8)->nLocked, 0);
 }
 
-// A grid that outlives its table shows rows of its own again.
-TEST(PluTable, AGridOutlivingItsTableHoldsItsOwnRowsAgain)
+// A grid that outlives its table shows no rows and takes none, without touching the rows that went.
+TEST(PluTable, AGridOutlivingItsTableShowsNoRows)
 {
     CTempSettings settings;
     CScriptedPrompt prompt;
@@ -427,9 +425,13 @@ TEST(PluTable, AGridOutlivingItsTableHoldsItsOwnRowsAgain)
         ASSERT_EQ(grid.RowCount(), 1);
     }
     EXPECT_EQ(grid.RowCount(), 0);
-    grid.InsertRow(0, QString());
-    grid.SetRowColor(0, kRed);
-    EXPECT_EQ(grid.RowColor(0)->crBk, kRed);
+    grid.InsertStoredRows(0, 1, [] { ADD_FAILURE() << "a row went into no store"; });
+    grid.InsertColumn(0, QStringLiteral("new"), 40);
+    grid.DeleteColumn(1);
+    grid.ClearRows();
+    EXPECT_EQ(grid.RowCount(), 0);
+    EXPECT_FALSE(grid.RowColor(0).has_value());
+    EXPECT_FALSE(grid.AppendOwnersRow());
 }
 
 // ---- Delete ----

@@ -1,4 +1,5 @@
 #include "grid/CGridModel.h"
+#include "support/TestGrid.h"
 #include "ui/CToolBarEx.h"
 #include "ui/Resources.h"
 
@@ -242,7 +243,7 @@ TEST(ToolBar, ClickCommitsAnOpenCellEditBeforeTheCommand)
     auto* bar = new CToolBarEx;
     FillThree(*bar);
     bar->setMinimumSize(bar->sizeHint());
-    CGridModel model;
+    CTestGrid model;
     model.InsertColumn(0, QStringLiteral("Name"), 100);
     model.InsertRow(0, QString());
     model.SetCellEditable(0, 0);

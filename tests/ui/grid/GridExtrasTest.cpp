@@ -1,3 +1,4 @@
+#include "support/TestGrid.h"
 #include "ui/grid/CGridHeader.h"
 #include "ui/grid/CGridViewModel.h"
 #include "ui/grid/CMFCListCtrlEx.h"
@@ -31,7 +32,7 @@ QString Text(int row, int column)
 // column 3 a check cell, column 4 a real number sorted as such. Only some rows fit in the window.
 struct SExtrasFixture
 {
-    CGridViewModel grid;
+    CGridOverRows<CGridViewModel> grid;
     CMFCListCtrlEx view;
 
     SExtrasFixture()
@@ -50,7 +51,7 @@ struct SExtrasFixture
             check.nCol = 3;
             check.nType = CET_CHECK;
             grid.SetCellRecord(check);
-            grid.SetRowColor(row, PackRgb(255, 255, 255));
+            grid.Rows().SetEntry(row, false);
         }
         view.SetGrid(&grid);
         view.resize(400, 250);

@@ -1,3 +1,4 @@
+#include "support/TestGrid.h"
 #include "ui/grid/CEditEx.h"
 #include "ui/grid/CGridViewModel.h"
 #include "ui/grid/CMFCListCtrlEx.h"
@@ -29,10 +30,11 @@ QString Text(int row, int column)
 }
 
 // A window with a toolbar button above a grid of four rows: columns 1, 2 and 4 editable, column 3
-// not, column 8 a check cell (checked in row 1, locked in row 2); every row with a colour of its own.
+// not, column 8 a check cell (checked in row 1, locked in row 2); rows 1 and 3 are entry rows (red), rows
+// 0 and 2 white.
 struct SGridViewFixture
 {
-    CGridViewModel grid;
+    CGridOverRows<CGridViewModel> grid;
     QWidget window;
     QToolButton* button = new QToolButton(&window);
     CMFCListCtrlEx* view = new CMFCListCtrlEx(&window);
@@ -50,7 +52,7 @@ struct SGridViewFixture
             grid.SetCellEditable(row, 2);
             grid.SetCellEditable(row, kLastEditable);
             grid.SetCheckCell(row, row == 1 ? 1 : 0);
-            grid.SetRowColor(row, PackRgb(200 + 10 * row, 220, 180));
+            grid.Rows().SetEntry(row, row % 2 == 1);
         }
         SEditCtrl locked = *grid.FindCellRecord(2, kCheckColumn);
         locked.nLocked = 1;
@@ -122,11 +124,11 @@ TEST(GridView, TheRowNumberColumnFitsTheLargestNumberAndAnEdgeDoubleClickFitsACo
 {
     SGridViewFixture fixture;
     CMFCListCtrlEx& view = *fixture.view;
-    CGridModel& grid = fixture.grid;
+    auto& grid = fixture.grid;
     grid.SetRowNumberColumn(0);
     grid.RenumberRows();
     const int narrow = view.columnWidth(0);
-    std::vector<SGridRow> rows(995);
+    std::vector<SPluRow> rows(995);
     grid.InsertRows(grid.RowCount(), std::move(rows));
     grid.RenumberRows();
     ASSERT_EQ(grid.CellText(998, 0), QStringLiteral("999"));
@@ -469,9 +471,13 @@ TEST(GridView, PaintsRowColoursAndCheckBoxes)
     fixture.view->clearSelection();
     QImage image = fixture.Paint();
 
-    // Background of an unselected row, clear of its text.
-    const QRect cell = fixture.view->visualRect(fixture.grid.index(3, 3));
-    EXPECT_EQ(QColor(image.pixel(cell.right() - 3, cell.center().y())), QColor(230, 220, 180));
+    // Backgrounds of unselected rows, clear of their text: an entry row red, another white.
+    const auto background = [&](int row) {
+        const QRect cell = fixture.view->visualRect(fixture.grid.index(row, 3));
+        return QColor(image.pixel(cell.right() - 3, cell.center().y()));
+    };
+    EXPECT_EQ(background(3), QColor(240, 100, 100));
+    EXPECT_EQ(background(2), QColor(Qt::white));
 
     // A point of the tick's long stroke, on the inner square: drawn in the checked row only, paler when locked.
     const auto tickPoint = [&](int row) {

@@ -1,3 +1,4 @@
+#include "support/TestGrid.h"
 #include "ui/grid/CComboBoxExt.h"
 #include "ui/grid/CComboBoxMCExt.h"
 #include "ui/grid/CMFCListCtrlEx.h"
@@ -39,7 +40,7 @@ const QString kNumbers = QStringLiteral("12\tTwelve$A|B$|B");
 // A small grid with one editable column per editor kind, three rows, shown in a window.
 struct SEditorGrid
 {
-    CGridModel grid;
+    CTestGrid grid;
     CMFCListCtrlEx view;
 
     SEditorGrid()
