@@ -32,8 +32,9 @@ scales+="{\"name\":\"Deli\",\"port\":\"${devices[1]}\",\"baud\":9600},"
 scales+="{\"name\":\"Back room\",\"port\":\"${devices[2]}\",\"baud\":9600}]"
 printf '[[SET]]\nLanguage=1033\nPLUMODE=1\nSCALES=%s\n' "$scales" >"$home/config/Talvex/talvex.conf"
 
-# Inside the virtual display: starts the window on the table, holds the Download button down until its menu
-# opens, chooses its first item, and saves the screen while the scales load and once they are done.
+# Inside the virtual display: starts the window on the table, closes the import's summary with Return, holds the
+# Download button down until its menu opens, chooses its first item, and saves the screen while the scales load and
+# once they are done.
 export PRESS='
 import ctypes, sys, time
 x11 = ctypes.CDLL("libX11.so.6")
@@ -44,6 +45,11 @@ def move(x, y):
     xtst.XTestFakeMotionEvent(display, -1, x, y, 0); x11.XFlush(display); time.sleep(0.2)
 def button(press):
     xtst.XTestFakeButtonEvent(display, 1, press, 0); x11.XFlush(display)
+if sys.argv[1] == "return":
+    key = x11.XKeysymToKeycode(display, 0xFF0D)
+    xtst.XTestFakeKeyEvent(display, key, 1, 0); xtst.XTestFakeKeyEvent(display, key, 0, 0); x11.XFlush(display)
+    x11.XCloseDisplay(display)
+    sys.exit(0)
 x, y = int(sys.argv[1]), int(sys.argv[2])
 move(x, y); button(1); time.sleep(1.2)
 move(x + 30, y + 38); button(0); time.sleep(0.2)
@@ -57,6 +63,8 @@ for _ in $(seq 100); do
     sleep 0.1
 done
 sleep 2
+python3 -c "$PRESS" return
+sleep 1
 python3 -c "$PRESS" 190 35
 sleep 3
 import -window root -crop 1500x620+0+0 "$3/scales-during.png"
