@@ -327,6 +327,7 @@ const SLocalizedString kStrings[] = {
     {491, {"%1: what it holds is not known, so all %2 rows go.", "%1: Was sie enthält, ist nicht bekannt, daher gehen alle %2 Zeilen.", "%1: no se sabe lo que contiene, así que van las %2 filas.", "%1 : on ne sait pas ce qu'elle contient, donc les %2 lignes partent.", "%1: non si sa cosa contiene, quindi vanno tutte le %2 righe.", "%1:不知道其中已有什么,因此发送全部 %2 行。", "%1:不知道其中已有什麼,因此傳送全部 %2 列。"}},
     {492, {"%1 holds PLU No. %2, which the table no longer has: a download cannot delete them.", "%1 enthält die PLU-Nummern %2, die die Tabelle nicht mehr hat: Eine Übertragung kann sie nicht löschen.", "%1 contiene los PLU %2, que la tabla ya no tiene: una transferencia no puede borrarlos.", "%1 contient les PLU %2, que le tableau n'a plus : un transfert ne peut pas les supprimer.", "%1 contiene i PLU %2, che la tabella non ha più: un trasferimento non può eliminarli.", "%1 中有表格已没有的 PLU 编号 %2:下载无法删除它们。", "%1 中有表格已沒有的 PLU 編號 %2:下載無法刪除它們。"}},
     {493, {"Download changes to the ticked scales", "Änderungen an die angehakten Waagen übertragen", "Descargar los cambios a las básculas marcadas", "Télécharger les modifications vers les balances cochées", "Scarica le modifiche sulle bilance spuntate", "将变化下载到勾选的秤", "將變化下載到勾選的秤"}},
+    {494, {"Download changes", "Änderungen übertragen", "Descargar los cambios", "Télécharger les modifications", "Scarica le modifiche", "下载更改", "下載變更"}},
 };
 // clang-format on
 

@@ -312,6 +312,7 @@ constexpr unsigned ChangesPlanLine = 490;
 constexpr unsigned ChangesPlanUnknown = 491;
 constexpr unsigned HeldNotInTable = 492;
 constexpr unsigned DownloadChangesToScales = 493;
+constexpr unsigned DownloadChanges = 494;
 } // namespace StringId
 
 // The text of a string ID in the given language (an LCID): the table of that exact language,

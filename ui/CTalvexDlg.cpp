@@ -12,6 +12,7 @@
 #include "app/StartOptions.h"
 #include "app/StringTable.h"
 #include "app/TextNumbers.h"
+#include "download/ChangesPlan.h"
 #include "download/DownloadLabels.h"
 #include "download/LineChoices.h"
 #include "download/NamedScales.h"
@@ -359,6 +360,8 @@ void CTalvexDlg::CreateToolBar()
 void CTalvexDlg::CreateDownloadMenu()
 {
     QMenu download;
+    AddCommandItem(download, LoadString(StringId::DownloadChanges), CommandId::DownloadChanges);
+    download.addSeparator();
     AddCommandItem(download, LoadString(StringId::DownloadToScales), CommandId::DownloadToScales);
     AddCommandItem(download, LoadString(StringId::DownloadChangesToScales), CommandId::DownloadChangesToScales);
     AddCommandItem(download, LoadString(StringId::DownloadStop), CommandId::StopDownloads);
@@ -501,6 +504,7 @@ bool CTalvexDlg::OnCommand(int commandId)
     case CommandId::Import:
     case CommandId::ImportWithColumns:
     case CommandId::Download:
+    case CommandId::DownloadChanges:
     case CommandId::DownloadToScales:
     case CommandId::DownloadChangesToScales:
     case CommandId::New:
@@ -520,6 +524,7 @@ bool CTalvexDlg::OnCommand(int commandId)
         return true;
     case CommandId::Export: OnExport(); return true;
     case CommandId::Download: OnDownload(); return true;
+    case CommandId::DownloadChanges: OnDownload(true); return true;
     case CommandId::New: m_undo.Run([this] { m_table.NewTable(); }); return true;
     case CommandId::Add: InsertRowHere(); return true;
     case CommandId::Delete: DeleteSelectedRows(); return true;
@@ -660,7 +665,7 @@ void CTalvexDlg::FillRecentFilesMenu()
     m_toolBar->SetDropDownMenu(0, menu);
 }
 
-void CTalvexDlg::OnDownload()
+void CTalvexDlg::OnDownload(bool changesOnly)
 {
     // A device plugged in or out since the list was read must not shift the port the download opens.
     RefreshPorts();
@@ -669,7 +674,7 @@ void CTalvexDlg::OnDownload()
     request.devicePath = PortDiscovery::DevicePathForPortNumber(m_port.Ports(), PortIndex() + 1);
     request.baudRate = int(TextNumbers::ReadLeadingInteger(m_baudSelector->currentText()));
     request.textCodePage = TextCodePageForEncoding(EncodingIndex(), Language::LanguageInForce());
-    if (!PrepareDownload(request))
+    if (!PrepareDownload(request, changesOnly))
         return;
     m_progressLabel->setToolTip(QString());
     const CDownloadSession::EStart start = m_download.Start(request);
@@ -685,7 +690,7 @@ void CTalvexDlg::OnDownload()
     m_settings.Sync();
 }
 
-bool CTalvexDlg::PrepareDownload(SDownloadRequest& request)
+bool CTalvexDlg::PrepareDownload(SDownloadRequest& request, bool changesOnly)
 {
     // A download in progress goes on as it is: Start turns this one away, without a question.
     if (m_download.IsRunning())
@@ -693,17 +698,48 @@ bool CTalvexDlg::PrepareDownload(SDownloadRequest& request)
     const int index = PortIndex();
     if (index >= 0 && index < m_ports.size())
         request.portName = PortDiscovery::StableNameOf(m_ports.at(index));
-    // Rows acknowledged by one scale are not in another: going on is offered only on the line that failed.
-    const std::optional<int> firstRow =
-        AskFirstRow(m_prompt, m_transferStates.ResumeRowFor(request), m_transferStates.FailedPort());
-    if (!firstRow)
-        return false;
-    request.firstRow = *firstRow;
+    // Rows acknowledged by one scale are not in another: going on is offered only on the line that failed. A
+    // download of changes leaves out what was acknowledged anyway.
+    if (!changesOnly) {
+        const std::optional<int> firstRow =
+            AskFirstRow(m_prompt, m_transferStates.ResumeRowFor(request), m_transferStates.FailedPort());
+        if (!firstRow)
+            return false;
+        request.firstRow = *firstRow;
+    }
     if (!AskAboutRejectedRows(&request.passOverRejected, request.firstRow))
+        return false;
+    if (changesOnly && !PlanChangesFor(request))
         return false;
     const STransferSettings transfer = ReadTransferSettings(m_settings);
     request.retries = transfer.retries;
     m_download.SetAcknowledgementTimeoutMs(transfer.ackTimeoutMs);
+    return true;
+}
+
+bool CTalvexDlg::PlanChangesFor(SDownloadRequest& request)
+{
+    const std::optional<CScaleMemory::Records> held =
+        m_scaleMemory.Holding(CScaleMemory::ScaleKey(request.portName, request.devicePath));
+    const int goodsIdCodePage = Language::AnsiCodePage(Language::LanguageInForce());
+    const SChangesPlan plan = PlanChanges(TableRecords(m_table, request.textCodePage, goodsIdCodePage), held);
+    const QString name = PortSelector().currentText();
+    const QString toSend = MessageNumber(qint64(plan.rowsToSend.size()));
+    QString lines =
+        plan.known ? MessageString(StringId::ChangesPlanLine).arg(name, toSend, MessageNumber(plan.rowsAlreadyThere))
+                   : MessageString(StringId::ChangesPlanUnknown).arg(name, toSend);
+    // Before the download rather than after it: what a download cannot delete is worth knowing before it starts.
+    if (!plan.heldNotInTable.empty()) {
+        QStringList plus;
+        for (const int plu : plan.heldNotInTable)
+            plus << QString::number(plu);
+        lines += QLatin1Char('\n') + MessageString(StringId::HeldNotInTable).arg(name, plus.join(QStringLiteral(", ")));
+    }
+    if (!m_prompt.AskOkCancel(ApplicationCaption(), MessageString(StringId::ChangesPlanQuestion).arg(lines),
+                              IPrompt::EIcon::Information))
+        return false;
+    request.changesOnly = true;
+    request.rows = plan.rowsToSend;
     return true;
 }
 

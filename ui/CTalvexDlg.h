@@ -179,10 +179,13 @@ private:
     void FileUsed(const QString& path);
     // The Import button's menu: the recent files, each with its command.
     void FillRecentFilesMenu();
-    void OnDownload();
+    // Every row, or only the rows the chosen port's scale is not known to hold.
+    void OnDownload(bool changesOnly = false);
     // Fills in where the download starts (asking after a failure), how it retries and waits, and the port's name;
     // false when the user cancelled.
-    bool PrepareDownload(SDownloadRequest& request);
+    bool PrepareDownload(SDownloadRequest& request, bool changesOnly);
+    // Says what a download of changes sends to the chosen port and sets its rows; false when the user cancels.
+    bool PlanChangesFor(SDownloadRequest& request);
     // Rows that would stop the download: goes to the first (false), or has the download pass over them (passOver).
     // False when no download should start.
     bool AskAboutRejectedRows(bool* passOver, int firstRow);

@@ -29,6 +29,7 @@ constexpr int DownloadToScales = 20026;
 constexpr int StopDownloads = 20027;
 constexpr int ScalesPanel = 20028;
 constexpr int DownloadChangesToScales = 20040;
+constexpr int DownloadChanges = 20041; // only what changed, to the chosen port
 // The Import button's recent files, the latest first.
 constexpr int RecentFileFirst = 20030;
 constexpr int RecentFileLast = 20039;

@@ -1,5 +1,6 @@
 #include "app/IRelauncher.h"
 #include "app/Language.h"
+#include "download/CScaleMemory.h"
 #include "grid/CGridModel.h"
 #include "support/ScriptedPrompt.h"
 #include "support/TempSettings.h"
@@ -10,6 +11,7 @@
 
 #include <QComboBox>
 #include <QLabel>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -29,11 +31,14 @@ struct SDemoWindow
     CScriptedPrompt prompt;
     CNoRelaunch relauncher;
     CSimulatedScale scale;
+    // Pseudo-terminals come back under the same names: each window remembers its own scale.
+    QTemporaryDir memoryFolder;
     std::optional<CTalvexDlg> window;
 
     explicit SDemoWindow(int pluMode)
     {
         Language::SetLanguageInForce(1033);
+        qputenv(CScaleMemory::kPathVariable, memoryFolder.filePath(QStringLiteral("scales.sqlite")).toUtf8());
         settings.Settings().WriteInt(ESetting::PluMode, pluMode);
         QString error;
         EXPECT_TRUE(scale.Start(&error)) << error.toStdString();
@@ -98,6 +103,56 @@ TEST(DemoDownload, FollowsTheTablesLayoutAndShowsTheFailedRow)
     EXPECT_TRUE(window.ProgressLabel().toolTip().contains(QStringLiteral("2000")))
         << window.ProgressLabel().toolTip().toStdString();
     EXPECT_EQ(window.GridView().currentIndex().row(), 1);
+}
+
+TEST(DemoDownload, ChangesGoToTheChosenPortOnlyWhereTheScaleHoldsSomethingElse)
+{
+    SDemoWindow f(0);
+    CTalvexDlg& window = *f.window;
+    for (int row = 0; row < 4; ++row)
+        f.Type(row, {QString::number(row + 1), QStringLiteral("2.5")});
+    const auto waitForSuccess = [&] {
+        // The port closes just after the last answer: the next download starts once it has.
+        return QTest::qWaitFor(
+            [&] {
+                return window.ProgressLabel().text() == QStringLiteral("Success") && !window.Download().IsRunning();
+            },
+            10000);
+    };
+    const QString port = window.PortSelector().currentText();
+
+    // Nothing is known of the scale yet: the question says every row goes, and Cancel sends nothing.
+    f.prompt.AnswerNext(false);
+    window.OnCommand(CommandId::DownloadChanges);
+    ASSERT_EQ(f.prompt.QuestionCount(), 1);
+    EXPECT_EQ(f.prompt.messages.back().text, QStringLiteral("Only what changed goes to each scale:\n%1: what it "
+                                                            "holds is not known, so all 4 rows go.\nStart?")
+                                                 .arg(port));
+    EXPECT_FALSE(window.Download().IsRunning());
+    EXPECT_EQ(f.scale.RecordsReceived(), 0);
+
+    window.OnCommand(CommandId::Download);
+    ASSERT_TRUE(waitForSuccess());
+    ASSERT_EQ(f.scale.RecordsReceived(), 4);
+
+    // A changed price, a new row and a deleted one: two records go, and the deleted PLU is named before.
+    window.Grid().CommitEdit(1, 2, QStringLiteral("3.75"));
+    f.Type(4, {QStringLiteral("9"), QStringLiteral("1")});
+    window.Table().DeleteRows({3});
+    window.ProgressLabel().clear();
+    window.OnCommand(CommandId::DownloadChanges);
+    EXPECT_EQ(f.prompt.messages.back().text,
+              QStringLiteral("Only what changed goes to each scale:\n%1: 2 rows go; the other 2 are already there.\n"
+                             "%1 holds PLU No. 4, which the table no longer has: a download cannot delete them.\n"
+                             "Start?")
+                  .arg(port))
+        << f.prompt.messages.back().text.toStdString();
+    ASSERT_TRUE(waitForSuccess());
+    EXPECT_EQ(f.scale.RecordsReceived(), 6);
+    const std::vector<QStringList> rows = f.scale.AcceptedRows();
+    ASSERT_EQ(rows.size(), 6u);
+    EXPECT_EQ(rows[4].mid(0, 2), (QStringList{QStringLiteral("2"), QStringLiteral("3.75")}));
+    EXPECT_EQ(rows[5].mid(0, 2), (QStringList{QStringLiteral("9"), QStringLiteral("1.00")}));
 }
 
 } // namespace

@@ -282,13 +282,15 @@ TEST(ScalesWindow, StopEndsEveryLoadingScaleAndTheLogSaysStopped)
     EXPECT_EQ(f.LogText().count(QStringLiteral("stopped by the user")), 3) << f.LogText().toStdString();
     EXPECT_TRUE(f.Panel().DownloadButton().isEnabled());
 
-    // The Download button's menu carries the commands; Stop also ends a single download to the chosen port.
+    // The Download button's menu carries the commands, the chosen port's first; Stop also ends a single download to
+    // the chosen port.
     QMenu* menu = f.window->ToolBar().Button(2)->menu();
     ASSERT_NE(menu, nullptr);
     QStringList texts;
     for (QAction* action : menu->actions())
         texts << action->text();
-    EXPECT_EQ(texts, (QStringList{QStringLiteral("Download to the ticked scales"),
+    EXPECT_EQ(texts, (QStringList{QStringLiteral("Download changes"), QString(),
+                                  QStringLiteral("Download to the ticked scales"),
                                   QStringLiteral("Download changes to the ticked scales"), QStringLiteral("Stop"),
                                   QString(), QStringLiteral("Scales panel")}));
 }
